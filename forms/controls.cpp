@@ -1,0 +1,212 @@
+#include "forms/controls.h"
+
+#include <algorithm>
+
+#include "forms/form.h"
+
+namespace forms {
+
+namespace {
+
+// Lays a text mask over a background, `count` pixels of row y from column x of
+// a box in which the text starts at `origin`.
+void blendTextRow(const TextMask& text, Point origin, int y, int x, int count, Pixel foreground, Pixel* out)
+{
+    const int ty = y - origin.y;
+    if (ty < 0 || ty >= text.height)
+        return;
+    for (int i = 0; i < count; ++i) {
+        const int tx = x + i - origin.x;
+        if (tx < 0 || tx >= text.width)
+            continue;
+        const unsigned a = text.at(tx, ty);
+        if (a == 0)
+            continue;
+        const Pixel back = out[i];
+        auto mix = [a](unsigned f, unsigned b) { return (f * a + b * (255 - a) + 127) / 255; };
+        out[i] = rgb(std::uint8_t(mix(redOf(foreground), redOf(back))), std::uint8_t(mix(greenOf(foreground), greenOf(back))),
+                     std::uint8_t(mix(blueOf(foreground), blueOf(back))));
+    }
+}
+
+// The sunken border of a surface and the raised one of a button, 2 pixels
+// wide: `outer` and `inner` light the top and left edges, the others the
+// bottom and right ones.
+Pixel bevelAt(int x, int y, int width, int height, Pixel topOuter, Pixel topInner, Pixel bottomOuter, Pixel bottomInner,
+              bool* inside)
+{
+    *inside = false;
+    const int fromRight = width - 1 - x, fromBottom = height - 1 - y;
+    if (fromRight == 0 || fromBottom == 0)
+        return bottomOuter;
+    if (x == 0 || y == 0)
+        return topOuter;
+    if (fromRight == 1 || fromBottom == 1)
+        return bottomInner;
+    if (x == 1 || y == 1)
+        return topInner;
+    *inside = true;
+    return 0;
+}
+
+}  // namespace
+
+Control::Control(Form& form, Control* container, std::string name, Rect bounds, bool visible)
+    : form_(form), container_(container), name_(std::move(name)), bounds_(bounds), visible_(visible)
+{
+}
+
+void Control::move(int left, int top)
+{
+    const int dx = left - bounds_.x, dy = top - bounds_.y;
+    if (dx == 0 && dy == 0)
+        return;
+    const Rect before = form_.screenRect(*this);
+    bounds_.x = left;
+    bounds_.y = top;
+    if (visible_)
+        form_.layoutChanged(before.united(form_.screenRect(*this)), this, dx, dy, nullptr);
+}
+
+void Control::resize(int width, int height)
+{
+    width = std::max(0, width);
+    height = std::max(0, height);
+    if (width == bounds_.width && height == bounds_.height)
+        return;
+    const Rect before = form_.screenRect(*this);
+    bounds_.width = width;
+    bounds_.height = height;
+    sizeChanged();
+    if (visible_)
+        form_.layoutChanged(before.united(form_.screenRect(*this)), nullptr, 0, 0, this);
+}
+
+void Control::setVisible(bool visible)
+{
+    if (visible == visible_)
+        return;
+    visible_ = visible;
+    form_.layoutChanged(form_.screenRect(*this), nullptr, 0, 0, nullptr);
+}
+
+void Control::redrawChrome() { form_.drawChrome(*this); }
+
+// --- PictureBox ---
+
+PictureBox::PictureBox(Form& form, Control* container, std::string name, Rect bounds, bool visible)
+    : Control(form, container, std::move(name), bounds, visible)
+{
+}
+
+void PictureBox::loadPicture(const std::string& fileName)
+{
+    if (fileName.empty()) {
+        clearPicture();
+        return;
+    }
+    setPicture(form().backend().loadPicture(fileName));
+}
+
+void PictureBox::setPicture(Bitmap picture)
+{
+    picture_ = std::move(picture);
+    const int w = picture_.width() + 2 * kBorder, h = picture_.height() + 2 * kBorder;
+    if (w != width() || h != height())
+        resize(w, h);
+    redrawChrome();
+}
+
+void PictureBox::clearPicture()
+{
+    if (!hasPicture())
+        return;
+    picture_ = Bitmap();
+    redrawChrome();
+}
+
+void PictureBox::setBackground(Pixel colour)
+{
+    background_ = colour;
+    redrawChrome();
+}
+
+void PictureBox::loadCursor(const std::string& fileName)
+{
+    cursor_ = form().backend().loadCursor(fileName);
+    form().cursorLoaded(*this);
+}
+
+void PictureBox::chromeRow(int y, int x, int count, Pixel* out) const
+{
+    for (int i = 0; i < count; ++i) {
+        bool inside = false;
+        const Pixel edge = bevelAt(x + i, y, width(), height(), defaults::kShadow, defaults::kDarkShadow, defaults::kLight,
+                                   defaults::kFace, &inside);
+        if (!inside) {
+            out[i] = edge;
+            continue;
+        }
+        const int px = x + i - kBorder, py = y - kBorder;
+        out[i] = (px < picture_.width() && py < picture_.height()) ? picture_.at(px, py) : background_;
+    }
+}
+
+// --- Label ---
+
+Label::Label(Form& form, Control* container, std::string name, Rect bounds, bool visible, std::string caption,
+             LabelStyle style)
+    : Control(form, container, std::move(name), bounds, visible), caption_(std::move(caption)), style_(std::move(style))
+{
+    shownCaption_ = caption_;
+    text_ = form.backend().textRenderer().render(style_.font, shownCaption_);
+}
+
+void Label::setCaption(std::string caption)
+{
+    caption_ = std::move(caption);
+    form().captionChanged(*this);
+}
+
+void Label::refresh()
+{
+    if (shownCaption_ != caption_)
+        drawCaption();
+}
+
+void Label::drawCaption()
+{
+    shownCaption_ = caption_;
+    text_ = form().backend().textRenderer().render(style_.font, shownCaption_);
+    redrawChrome();
+}
+
+void Label::chromeRow(int y, int x, int count, Pixel* out) const
+{
+    std::fill_n(out, count, style_.background);
+    const int textX = style_.alignment == Alignment::Centre ? (width() - text_.width) / 2 : 0;
+    blendTextRow(text_, {textX, 0}, y, x, count, style_.foreground, out);
+}
+
+// --- Button ---
+
+Button::Button(Form& form, Control* container, std::string name, Rect bounds, bool visible, std::string caption,
+               Font font)
+    : Control(form, container, std::move(name), bounds, visible), caption_(std::move(caption)), font_(std::move(font))
+{
+    text_ = form.backend().textRenderer().render(font_, caption_);
+}
+
+void Button::chromeRow(int y, int x, int count, Pixel* out) const
+{
+    const Point textAt{(width() - text_.width) / 2, (height() - text_.height) / 2};
+    for (int i = 0; i < count; ++i) {
+        bool inside = false;
+        const Pixel edge = bevelAt(x + i, y, width(), height(), defaults::kLight, defaults::kFace, defaults::kDarkShadow,
+                                   defaults::kShadow, &inside);
+        out[i] = inside ? defaults::kFace : edge;
+    }
+    blendTextRow(text_, textAt, y, x, count, defaults::kText, out);
+}
+
+}  // namespace forms

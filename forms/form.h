@@ -1,0 +1,162 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "forms/backend.h"
+#include "forms/bitmap.h"
+#include "forms/controls.h"
+#include "forms/random.h"
+#include "forms/timer.h"
+
+namespace forms {
+
+struct WindowSettings {
+    std::string caption;
+    Size clientSize;
+    Point screenPosition;  // of the client area's top left
+    Bitmap icon;
+};
+
+// Mouse buttons as handlers receive them.
+enum MouseButton : int { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
+
+// The window and its engine: the screen, the controls, the timers, and the
+// dispatch of events one at a time. The client area is one framebuffer; what a
+// handler draws lands there at once, and what is covered is gone.
+class Form {
+public:
+    Form(Backend& backend, WindowSettings settings);
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+    virtual ~Form();
+
+    Backend& backend() const { return backend_; }
+    Random& random() { return random_; }
+    const WindowSettings& window() const { return settings_; }
+
+    // Creating controls; a null container puts the control on the form itself.
+    // Each new control lies over the ones created before it in its container.
+    PictureBox& addPictureBox(Control* container, std::string name, Rect bounds, bool visible = true);
+    Label& addLabel(Control* container, std::string name, Rect bounds, std::string caption, LabelStyle style,
+                    bool visible = true);
+    Button& addButton(Control* container, std::string name, Rect bounds, std::string caption, Font font,
+                      bool visible = true);
+    Timer& addTimer(std::string name);
+
+    // Runs once, after the controls exist and before the window shows.
+    std::function<void()> onLoad;
+    void load();
+
+    // --- the screen ---
+    const Bitmap& screen() const { return screen_; }
+    // What changed on the screen since the last call, for presenting.
+    Rect takeChangedArea();
+    // The window's client area changed size (the user resized the window).
+    void resizeClient(int width, int height);
+    // The screen rectangle of a control's outer box, and of its drawing area.
+    Rect screenRect(const Control& control) const;
+    Rect screenDrawingArea(const Control& control) const;
+
+    // --- input, in client pixels ---
+    // An odd click count is a press; an even one, on a picture surface, is a
+    // double click with no press.
+    void mouseDown(int x, int y, int button, int clickCount, int shift = 0);
+    void mouseUp(int x, int y, int button);
+    void mouseMove(int x, int y, int buttons = 0, int shift = 0);
+    // The topmost shown control under a client pixel that takes mouse events.
+    Control* controlAt(int x, int y) const;
+
+    // --- timers ---
+    std::optional<std::int64_t> nextDeadline() const;
+    // Ticks every timer that is due, each once, earliest first; timers due at
+    // the same moment tick in the order they were created.
+    void runDueTimers();
+
+    // --- for drawing operations ---
+    // Calls `draw` for each run of screen pixels of `target`'s drawing area,
+    // within `area` (drawing coordinates), that is visible: not under another
+    // control, and inside the area being repainted during a Paint handler.
+    // `draw` gets the drawing coordinates of the run's first pixel, its length
+    // and the screen pixels.
+    void forEachVisibleRun(const PictureBox& target, const Rect& area,
+                           const std::function<void(int x, int y, int count, Pixel* pixels)>& draw);
+
+    // Work left for after the current handler: labels with a new caption and
+    // surfaces that asked to be repainted. The engine runs it after each event.
+    void runDeferredWork();
+
+private:
+    friend class Control;
+    friend class Label;
+    friend class PictureBox;
+    friend class Timer;
+
+    // Who owns each screen pixel, as runs along each row: 0 is the form's own
+    // background, another value the id of a control.
+    struct OwnerRun {
+        int start;
+        int end;
+        std::uint16_t owner;
+    };
+    using OwnerRow = std::vector<OwnerRun>;
+    struct RowAction {
+        int start;
+        int end;
+        std::uint16_t owner;
+        bool carried;  // copied along from the old place; otherwise drawn anew
+    };
+
+    template <class T, class... Args>
+    T& adopt(Control* container, Args&&... args);
+
+    // Layout: who owns each screen pixel, rebuilt whenever a control is shown,
+    // hidden, moved or resized; only pixels within `affected` can change hands.
+    // `moved` carries its pixels by (dx, dy); `resized` is drawn anew whole.
+    void layoutChanged(const Rect& affected, const Control* moved, int dx, int dy, const Control* resized);
+    void rebuildOwners();
+    void claimPixels(const Control& control, Rect clip, Point origin);
+    void claimRun(OwnerRow& row, int start, int end, std::uint16_t owner);
+    void drawChrome(const Control& control);
+    void drawChromeRun(std::uint16_t owner, int x, int y, int count);
+    void markChanged(const Rect& area) { changed_ = changed_.united(area); }
+    void queuePaint(const PictureBox& surface, const Rect& area);
+    void captionChanged(Label& label);
+    bool isInside(const Control& control, const Control& ancestor) const;
+    Control* controlAt(const std::vector<Control*>& siblings, int x, int y, Point origin, const Rect& clip) const;
+    void updatePointer();
+    void cursorLoaded(const PictureBox& surface);
+
+    Backend& backend_;
+    WindowSettings settings_;
+    Random random_;
+    std::vector<std::unique_ptr<Control>> controls_;  // id - 1
+    std::vector<Control*> topLevel_;
+    std::vector<std::unique_ptr<Timer>> timers_;
+
+    Bitmap screen_;
+    std::vector<OwnerRow> rows_;
+    std::vector<OwnerRow> oldRows_;
+    OwnerRow scratchRow_;
+    std::vector<RowAction> actions_;
+    Rect changed_;
+
+    std::map<const PictureBox*, Rect> pendingPaints_;
+    std::vector<Label*> pendingCaptions_;
+    const PictureBox* painting_ = nullptr;
+    Rect paintArea_;
+
+    Button* pressedButton_ = nullptr;
+    Control* pointerOver_ = nullptr;
+    Point pointer_{-1, -1};
+    const CursorPicture* shownCursor_ = nullptr;
+    bool cursorReloaded_ = false;
+    bool loaded_ = false;
+};
+
+}  // namespace forms

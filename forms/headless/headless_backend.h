@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/backend.h"
+#include "forms/form.h"
+
+namespace forms::headless {
+
+// Draws each character as a small solid block, so that tests can see a caption
+// change on the screen without fonts.
+class BlockTextRenderer : public TextRenderer {
+public:
+    TextMask render(const Font& font, const std::string& utf8) override;
+};
+
+// A backend with a virtual clock, files held in memory (or a loader of the
+// test's choice), and a record of what was played and shown.
+class HeadlessBackend : public Backend {
+public:
+    HeadlessBackend();
+
+    std::int64_t now() override { return clock_; }
+    void setNow(std::int64_t microseconds) { clock_ = microseconds; }
+
+    Bitmap loadPicture(const std::string& fileName) override;
+    CursorPicture loadCursor(const std::string& fileName) override;
+    void showCursor(const CursorPicture* cursor) override;
+    void playSound(const std::string& fileName) override;
+    TextRenderer& textRenderer() override { return *text_; }
+
+    // Files the game can load by name. Without a loader of its own, a name
+    // that was not added raises the engine's error, as a missing file would.
+    void addPicture(const std::string& fileName, Bitmap picture);
+    void addCursor(const std::string& fileName, CursorPicture cursor);
+    void setPictureLoader(std::function<Bitmap(const std::string&)> loader) { pictureLoader_ = std::move(loader); }
+    void setCursorLoader(std::function<CursorPicture(const std::string&)> loader) { cursorLoader_ = std::move(loader); }
+    void setTextRenderer(TextRenderer& renderer) { text_ = &renderer; }
+
+    // What happened, in order.
+    const std::vector<std::string>& soundsPlayed() const { return sounds_; }
+    const std::vector<std::string>& cursorsLoaded() const { return cursorFiles_; }
+    const std::vector<std::string>& picturesLoaded() const { return pictureFiles_; }
+    // The pointer picture shown now; nullptr for the default one.
+    const CursorPicture* shownCursor() const { return shown_ ? &*shown_ : nullptr; }
+    int cursorChanges() const { return cursorChanges_; }
+
+private:
+    std::int64_t clock_ = 0;
+    std::map<std::string, Bitmap> pictures_;
+    std::map<std::string, CursorPicture> cursors_;
+    std::function<Bitmap(const std::string&)> pictureLoader_;
+    std::function<CursorPicture(const std::string&)> cursorLoader_;
+    BlockTextRenderer blocks_;
+    TextRenderer* text_ = &blocks_;
+    std::vector<std::string> sounds_;
+    std::vector<std::string> cursorFiles_;
+    std::vector<std::string> pictureFiles_;
+    std::optional<CursorPicture> shown_;
+    int cursorChanges_ = 0;
+};
+
+// Drives a form on the headless backend: time passes, the mouse moves and
+// clicks, as a player would do it, one event at a time.
+class Driver {
+public:
+    Driver(HeadlessBackend& backend, Form& form) : backend_(backend), form_(form) {}
+
+    std::int64_t nowMilliseconds() const { return backend_.now() / 1000; }
+    // Lets virtual time pass; every timer due on the way ticks at its deadline.
+    void advance(int milliseconds);
+    // Time passes with the program busy; the timers that fell due tick once.
+    void stall(int milliseconds);
+
+    // Client pixels of the window.
+    void press(int x, int y, int button = kLeftButton, int shift = 0);  // down and up, with no move
+    void doubleClick(int x, int y);
+    void move(int x, int y);
+    // A click at the centre of a control.
+    void click(const Control& control);
+
+private:
+    HeadlessBackend& backend_;
+    Form& form_;
+};
+
+}  // namespace forms::headless

@@ -1,0 +1,220 @@
+#include "forms/sdl/application.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include <SDL.h>
+
+#include "forms/error.h"
+#include "forms/sdl/game_window.h"
+#include "forms/sdl/monotonic_clock.h"
+#include "forms/sdl/sdl_backend.h"
+#include "forms/sdl/tick_log.h"
+
+namespace forms::sdl {
+
+namespace {
+
+// SDL's video, held for the life of the program: everything made of SDL goes
+// before it.
+class SdlVideo {
+public:
+    SdlVideo()
+    {
+        // The window surface then lives in X11 shared memory instead of a
+        // software OpenGL texture, which costs many times the memory and CPU.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        ready_ = SDL_Init(SDL_INIT_VIDEO) == 0;
+    }
+    ~SdlVideo() { SDL_Quit(); }
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+
+    bool isReady() const { return ready_; }
+
+private:
+    bool ready_ = false;
+};
+
+int formButton(std::uint8_t sdlButton)
+{
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return kLeftButton;
+    case SDL_BUTTON_RIGHT: return kRightButton;
+    case SDL_BUTTON_MIDDLE: return kMiddleButton;
+    default: return 0;
+    }
+}
+
+int formButtons(std::uint32_t sdlState)
+{
+    return (sdlState & SDL_BUTTON_LMASK ? kLeftButton : 0) | (sdlState & SDL_BUTTON_RMASK ? kRightButton : 0) |
+           (sdlState & SDL_BUTTON_MMASK ? kMiddleButton : 0);
+}
+
+// The handlers' shift state: 1 for Shift, 2 for Ctrl, 4 for Alt.
+int shiftState()
+{
+    const SDL_Keymod keys = SDL_GetModState();
+    return (keys & KMOD_SHIFT ? 1 : 0) | (keys & KMOD_CTRL ? 2 : 0) | (keys & KMOD_ALT ? 4 : 0);
+}
+
+// One event at a time, each to its end: input, then the timers that are due,
+// then what changed goes to the window, then sleep until the next deadline or
+// the next input.
+class EventLoop {
+public:
+    EventLoop(Form& form, GameWindow& window) : form_(form), window_(window) {}
+
+    // Returns when the user closes the window; handlers' errors pass through.
+    void run()
+    {
+        window_.show(form_.window().screenPosition);
+        present();
+        for (;;) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event))
+                if (!dispatch(event))
+                    return;
+            serveTimers();
+            present();
+            if (!waitForWork())
+                return;
+        }
+    }
+
+private:
+    // Returns false when the program is to end.
+    bool dispatch(const SDL_Event& event)
+    {
+        switch (event.type) {
+        case SDL_QUIT: return false;
+        case SDL_MOUSEBUTTONDOWN:
+            // SDL counts the clicks itself: an even count is a double click.
+            if (const int button = formButton(event.button.button); button && isOurs(event.button.windowID))
+                form_.mouseDown(event.button.x, event.button.y, button, event.button.clicks, shiftState());
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (const int button = formButton(event.button.button); button && isOurs(event.button.windowID))
+                form_.mouseUp(event.button.x, event.button.y, button);
+            break;
+        case SDL_MOUSEMOTION:
+            if (isOurs(event.motion.windowID))
+                form_.mouseMove(event.motion.x, event.motion.y, formButtons(event.motion.state), shiftState());
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                form_.resizeClient(event.window.data1, event.window.data2);
+                wholeScreenDue_ = true;
+            } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                wholeScreenDue_ = true;
+            }
+            break;
+        default: break;
+        }
+        return true;
+    }
+
+    bool isOurs(std::uint32_t windowId) const { return windowId == window_.id(); }
+
+    void serveTimers()
+    {
+        const std::optional<std::int64_t> deadline = form_.nextDeadline();
+        if (!deadline)
+            return;
+        const std::int64_t now = monotonicMicroseconds();
+        if (now < *deadline)
+            return;
+        log_.tick(*deadline, now - *deadline);
+        form_.runDueTimers();
+    }
+
+    void present()
+    {
+        Rect area = form_.takeChangedArea();
+        if (wholeScreenDue_)
+            area = form_.screen().rect();
+        wholeScreenDue_ = false;
+        if (area.isEmpty())
+            return;
+        window_.present(form_.screen(), area);
+        log_.firstPresent();
+    }
+
+    // Sleeps until the next deadline or the next input event, whichever comes
+    // first, and dispatches that event. SDL's wait only knows whole
+    // milliseconds, so the rest is slept to the exact deadline. Returns false
+    // when the program is to end.
+    bool waitForWork()
+    {
+        SDL_Event event;
+        const std::optional<std::int64_t> deadline = form_.nextDeadline();
+        if (!deadline) {
+            if (!SDL_WaitEvent(&event))
+                throw Error(std::string("cannot wait for input: ") + SDL_GetError());
+            return dispatch(event);
+        }
+        const std::int64_t remaining = *deadline - monotonicMicroseconds();
+        if (remaining <= 0)
+            return true;
+        const int wholeMilliseconds = int(std::min<std::int64_t>(remaining / 1000, INT_MAX));
+        // SDL_WaitEventTimeout returns 0 for an error as for a timeout; either
+        // way the sleep below keeps the loop from spinning.
+        if (wholeMilliseconds > 0 && SDL_WaitEventTimeout(&event, wholeMilliseconds))
+            return dispatch(event);
+        sleepUntil(*deadline);
+        return true;
+    }
+
+    Form& form_;
+    GameWindow& window_;
+    TickLog log_;
+    bool wholeScreenDue_ = true;
+};
+
+void reportError(const std::string& title, const std::string& message, SDL_Window* parent)
+{
+    // Standard error first: the message box waits for the user.
+    std::cerr << message << std::endl;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), parent);
+}
+
+}  // namespace
+
+int runApplication(const std::function<std::unique_ptr<forms::Form>(forms::Backend&)>& makeForm)
+{
+    const SdlVideo video;
+    if (!video.isReady()) {
+        std::cerr << "cannot open the display: " << SDL_GetError() << std::endl;
+        return 1;
+    }
+
+    // Declared in the order they must be made; they go in the reverse order.
+    std::string title = "quinbell";
+    std::unique_ptr<SdlBackend> backend;
+    std::unique_ptr<Form> form;
+    std::unique_ptr<GameWindow> window;
+    try {
+        backend = std::make_unique<SdlBackend>();
+        form = makeForm(*backend);
+        title = form->window().caption;
+        // Load runs before the window exists: an error there ends the program
+        // before anything shows.
+        form->load();
+        window = std::make_unique<GameWindow>(form->window());
+        EventLoop(*form, *window).run();
+        return 0;
+    } catch (const std::exception& error) {
+        reportError(title, error.what(), window ? window->get() : nullptr);
+    } catch (...) {
+        reportError(title, "unknown error", window ? window->get() : nullptr);
+    }
+    return 1;
+}
+
+}  // namespace forms::sdl

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "forms/backend.h"
+#include "forms/form.h"
+
+namespace forms::sdl {
+
+// Runs the program on SDL: makes the backend and the form, runs the form's
+// Load, opens its window where the form asks and runs the event loop until the
+// user closes the window. Returns the exit status: 0 when the window was
+// closed; 1 when there is no display, or when an error left a handler (or
+// Load), in which case its message has been written to standard error and
+// shown in a message box titled with the window's caption.
+//
+// The environment variable QUINBELL_TICK_LOG names a file for timing records
+// of the benchmarks (tick_log.h).
+int runApplication(const std::function<std::unique_ptr<forms::Form>(forms::Backend&)>& makeForm);
+
+}  // namespace forms::sdl

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <SDL.h>
+
+#include "forms/bitmap.h"
+#include "forms/form.h"
+
+namespace forms::sdl {
+
+// The form's window on the screen. What it shows is copied from the form's
+// screen into SDL's window surface, which SDL backs with X11 shared memory
+// when framebuffer acceleration is switched off; nothing waits for the
+// display's refresh.
+class GameWindow {
+public:
+    // Makes the window hidden, at the client size, with the caption, the icon
+    // and a resizable frame without maximise and minimise buttons. Throws Error
+    // when SDL cannot make it.
+    explicit GameWindow(const WindowSettings& settings);
+
+    // Shows the window with the top left of its client area at `clientPosition`
+    // on the screen.
+    void show(Point clientPosition);
+
+    // Copies `area` of `screen` (client pixels) onto the window and has it
+    // shown. Throws Error when SDL cannot draw into the window.
+    void present(const Bitmap& screen, const Rect& area);
+
+    SDL_Window* get() const { return window_.get(); }
+    std::uint32_t id() const { return SDL_GetWindowID(window_.get()); }
+
+private:
+    struct WindowDestroyer {
+        void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    };
+    std::unique_ptr<SDL_Window, WindowDestroyer> window_;
+};
+
+}  // namespace forms::sdl

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL_mixer.h>
+
+namespace forms::sdl {
+
+// One sound at a time through SDL_mixer, on a single channel: a new sound
+// stops the one playing. A file is read by name each time it is played; one
+// that is missing, unreadable or too large plays a short beep made in memory.
+// Without any audio device nothing plays, and playing still returns at once.
+class SoundPlayer {
+public:
+    static constexpr std::uint64_t kMaxFileBytes = 8u << 20;
+
+    // Opens SDL's audio and the mixer. When the machine's device cannot be
+    // opened, `fallbackDriver` (SDL's silent "dummy" driver unless a test asks
+    // for another) is tried instead.
+    explicit SoundPlayer(const std::string& fallbackDriver = "dummy");
+    ~SoundPlayer();
+    SoundPlayer(const SoundPlayer&) = delete;
+    SoundPlayer& operator=(const SoundPlayer&) = delete;
+
+    bool hasAudio() const { return device_.isOpen(); }
+    // SDL's name of the audio driver in use, or "" without audio.
+    std::string driverName() const;
+
+    // Starts `fileName` and returns without waiting for it to end.
+    void play(const std::string& fileName);
+
+private:
+    struct ChunkFreer {
+        void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+    };
+    using Chunk = std::unique_ptr<Mix_Chunk, ChunkFreer>;
+
+    // SDL's audio subsystem and the mixer's device, held open together.
+    class Device {
+    public:
+        explicit Device(const std::string& fallbackDriver);
+        ~Device();
+        Device(const Device&) = delete;
+        Device& operator=(const Device&) = delete;
+        bool isOpen() const { return open_; }
+
+    private:
+        static bool open();
+        bool open_ = false;
+    };
+
+    Chunk load(const std::string& fileName) const;
+
+    Device device_;                   // first in, last out: the chunks go before it
+    std::vector<std::int16_t> beep_;  // the samples of the default sound, which outlive its chunk
+    Chunk defaultSound_;
+    Chunk fileSound_;  // the last file played, kept until another sound replaces it
+};
+
+}  // namespace forms::sdl

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <SDL.h>
+
+namespace forms::sdl {
+
+// Asks the window manager for a frame with a resizable border, a title bar
+// and a close box, but no maximise and no minimise button. Call it on the
+// hidden window, before it is first shown. On a display that is not X11 the
+// frame stays as SDL made it.
+void dropMaximiseAndMinimise(SDL_Window& window);
+
+}  // namespace forms::sdl

@@ -1,0 +1,9 @@
+#include <memory>
+
+#include "chase/form1.h"
+#include "forms/sdl/application.h"
+
+int main()
+{
+    return forms::sdl::runApplication([](forms::Backend& backend) { return std::make_unique<Form1>(backend); });
+}

@@ -1,0 +1,154 @@
+#include "tests/forms/engine_fixture.h"
+
+using forms::Bitmap;
+using forms::Pixel;
+using forms::Rect;
+
+namespace {
+
+const Pixel kGreen = forms::rgb(0, 200, 0);
+
+}  // namespace
+
+class LayoutTest : public EngineTest {
+protected:
+    LayoutTest()
+    {
+        screenBox.onPaint = [this] {
+            ++paints;
+            // Paint everything; the engine keeps it to the area being repainted.
+            forms::fillBox(screenBox, 0, 0, 40, 30, kGreen);
+        };
+    }
+
+    // A panel over the surface, with a picture that tells its pixels apart.
+    forms::PictureBox& addPanel()
+    {
+        forms::PictureBox& panel = form.addPictureBox(nullptr, "panel", {8, 6, 0, 0});
+        panel.setPicture(pattern(12, 10));
+        form.runDeferredWork();
+        paints = 0;
+        return panel;
+    }
+
+    int paints = 0;
+};
+
+TEST_F(LayoutTest, PictureSizesItsSurfaceAndTheEmptyNameClearsIt)
+{
+    backend.addPicture("slide.bmp", pattern(30, 20));
+    forms::PictureBox& panel = form.addPictureBox(nullptr, "panel", {0, 0, 561, 449});
+    panel.loadPicture("slide.bmp");
+    EXPECT_EQ(panel.width(), 34);
+    EXPECT_EQ(panel.height(), 24);
+    EXPECT_EQ(form.screen().at(2 + 7, 2 + 5), pattern(30, 20).at(7, 5));
+
+    panel.loadPicture("");
+    EXPECT_FALSE(panel.hasPicture());
+    EXPECT_EQ(panel.width(), 34);
+    EXPECT_EQ(form.screen().at(2 + 7, 2 + 5), panel.background());
+    EXPECT_THROW(panel.loadPicture("missing.bmp"), forms::Error);
+}
+
+TEST_F(LayoutTest, ShowingDrawsChromeAtOnceAndHidingQueuesPaintForWhatItUncovers)
+{
+    forms::PictureBox& panel = addPanel();
+    panel.hide();
+    // The uncovered part of the surface shows its background until the
+    // handler returns; then its Paint handler draws there.
+    EXPECT_EQ(form.screen().at(12, 10), screenBox.background());
+    EXPECT_EQ(paints, 0);
+    form.runDeferredWork();
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(form.screen().at(12, 10), kGreen);
+
+    // Only the uncovered area was repainted: a drawing elsewhere stands.
+    forms::fillBox(screenBox, 0, 0, 40, 30, forms::rgb(1, 2, 3));
+    panel.show();
+    EXPECT_EQ(form.screen().at(8 + 2 + 3, 6 + 2 + 4), pattern(12, 10).at(3, 4));
+    panel.hide();
+    form.runDeferredWork();
+    EXPECT_EQ(form.screen().at(12, 10), kGreen);
+    EXPECT_EQ(at(0, 0), forms::rgb(1, 2, 3));
+}
+
+TEST_F(LayoutTest, MovingCarriesThePixelsAlongAndRepaintsOnlyWhatItUncovered)
+{
+    forms::PictureBox& panel = addPanel();
+    // A drawing on the panel, which no chrome could bring back.
+    forms::fillBox(panel, 0, 0, 12, 10, forms::rgb(9, 9, 9));
+    forms::fillBox(panel, 2, 2, 3, 3, forms::rgb(200, 0, 200));
+    forms::fillBox(screenBox, 0, 0, 40, 30, forms::rgb(1, 2, 3));
+    const Bitmap before = form.screen();
+
+    panel.move(11, 8);
+    form.runDeferredWork();
+    const Rect was = {8, 6, 16, 14}, now = {11, 8, 16, 14};
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const Pixel got = form.screen().at(x, y);
+            if (now.contains(x, y))
+                EXPECT_EQ(got, before.at(x - 3, y - 2)) << x << "," << y;
+            else if (was.contains(x, y) && form.screenRect(label).contains(x, y))
+                EXPECT_EQ(got, label.style().background) << x << "," << y;  // uncovered label
+            else if (was.contains(x, y))
+                EXPECT_EQ(got, kGreen) << x << "," << y;  // uncovered surface: repainted
+            else
+                EXPECT_EQ(got, before.at(x, y)) << x << "," << y;
+        }
+    EXPECT_EQ(paints, 1);
+}
+
+TEST_F(LayoutTest, MovingPartlyOutOfTheWindowAndBackDrawsTheLostPartFromChrome)
+{
+    forms::PictureBox& panel = addPanel();
+    forms::fillBox(panel, 0, 0, 12, 10, forms::rgb(9, 9, 9));
+    panel.move(-10, 6);
+    panel.move(8, 6);
+    // The part that went off the window comes back as the panel's picture; the
+    // part that stayed keeps the drawing.
+    EXPECT_EQ(form.screen().at(8 + 2, 6 + 2), pattern(12, 10).at(0, 0));
+    EXPECT_EQ(form.screen().at(8 + 13, 6 + 2), forms::rgb(9, 9, 9));
+}
+
+TEST_F(LayoutTest, ResizingDrawsTheControlAnewAndExposesWhatItNoLongerCovers)
+{
+    forms::PictureBox& panel = addPanel();
+    panel.resize(30, 12);
+    EXPECT_EQ(form.screen().at(8 + 20, 6 + 5), panel.background());  // grown part: background
+    EXPECT_EQ(form.screen().at(8 + 29, 6 + 5), forms::defaults::kLight);  // its new right border
+    panel.setHeight(5);
+    form.runDeferredWork();
+    EXPECT_EQ(form.screen().at(12, 14), kGreen);  // the surface below shows again
+}
+
+TEST_F(LayoutTest, CaptionShowsAfterTheHandlerOrAtOnceOnRefresh)
+{
+    const Bitmap blank = form.screen();
+    label.setCaption("ab");
+    EXPECT_EQ(label.shownCaption(), "");
+    EXPECT_EQ(form.screen(), blank);
+    form.runDeferredWork();
+    EXPECT_EQ(label.shownCaption(), "ab");
+    EXPECT_NE(form.screen(), blank);
+
+    const Bitmap two = form.screen();
+    label.setCaption("");
+    label.refresh();
+    EXPECT_EQ(label.shownCaption(), "");
+    EXPECT_EQ(form.screen(), blank);
+    EXPECT_NE(two, blank);
+}
+
+TEST_F(LayoutTest, GrowingTheWindowShowsWhatLayBeyondIt)
+{
+    EXPECT_EQ(form.controlAt(105, 105), nullptr);
+    form.resizeClient(200, 150);
+    EXPECT_EQ(form.screen().width(), 200);
+    EXPECT_EQ(form.screen().at(100 + 2 + 3, 100 + 2 + 4), holder.picture().at(3, 4));
+    EXPECT_EQ(form.controlAt(105, 105), &holder);
+    // What stood on the screen before stays.
+    forms::fillBox(screenBox, 0, 0, 40, 30, forms::rgb(5, 5, 5));
+    form.resizeClient(250, 150);
+    EXPECT_EQ(at(0, 0), forms::rgb(5, 5, 5));
+}

@@ -1,0 +1,228 @@
+#include "forms/sdl/picture_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "forms/error.h"
+#include "test_files.h"
+
+namespace {
+
+using forms::Bitmap;
+using forms::rgb;
+using test_files::Bytes;
+
+// Every pixel differs from its neighbours, so a row read from the wrong place
+// or in the wrong order shows.
+Bitmap distinctPixels(int width, int height, std::uint8_t alpha = 255)
+{
+    Bitmap picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.set(x, y,
+                        (forms::Pixel(alpha) << 24) | (rgb(std::uint8_t(40 * x + 10), std::uint8_t(60 * y + 20),
+                                                           std::uint8_t(7 * x + 3 * y)) & 0xFFFFFFu));
+    return picture;
+}
+
+Bytes cut(Bytes bytes, std::size_t keep)
+{
+    bytes.resize(keep);
+    return bytes;
+}
+
+// A 24-bit bitmap header that claims `width` x `height` pixels, followed by a
+// little pixel data: far too little for that size.
+Bytes bmpClaiming(std::int32_t width, std::int32_t height)
+{
+    Bytes out{'B', 'M'};
+    test_files::put32(out, 14 + 40 + 64);
+    test_files::put32(out, 0);
+    test_files::put32(out, 14 + 40);
+    test_files::putInfoHeader(out, width, height, 24);
+    out.resize(out.size() + 64, 0x55);
+    return out;
+}
+
+// An icon whose single entry points at a bitmap claiming `width` x `height`.
+Bytes icoClaiming(std::int32_t width, std::int32_t height)
+{
+    Bytes out = test_files::icoBytes(distinctPixels(32, 32), 32);
+    Bytes header;
+    test_files::putInfoHeader(header, width, 2 * height, 32);
+    std::copy(header.begin(), header.end(), out.begin() + 6 + 16);
+    return out;
+}
+
+enum class Loader { Picture, Cursor };
+
+struct BadFile {
+    const char* label;
+    Loader loader;
+    void (*make)(const std::string& path);  // leaves nothing at `path` for a missing file
+    const char* reason;                     // a part of the message after "PATH: "
+};
+
+void writeNothing(const std::string&) {}
+void writeEmpty(const std::string& path) { test_files::writeBytes(path, {}); }
+void makeFolder(const std::string& path) { std::filesystem::create_directory(path); }
+void writeText(const std::string& path)
+{
+    const std::string text = "This is a note, not a picture.\n";
+    test_files::writeBytes(path, Bytes(text.begin(), text.end()));
+}
+
+const BadFile kBadFiles[] = {
+    {"PictureMissing", Loader::Picture, writeNothing, "no such file"},
+    {"PictureEmpty", Loader::Picture, writeEmpty, "the file is empty"},
+    {"PictureFolder", Loader::Picture, makeFolder, "is a folder"},
+    {"PictureText", Loader::Picture, writeText, "not a BMP picture"},
+    {"PictureIcon", Loader::Picture,
+     [](const std::string& p) { test_files::writeBytes(p, test_files::icoBytes(distinctPixels(32, 32), 32)); },
+     "not a BMP picture"},
+    {"PictureHeaderCutShort", Loader::Picture,
+     [](const std::string& p) { test_files::writeBytes(p, cut(test_files::bmpBytes(distinctPixels(8, 8), 24), 20)); },
+     "the BMP header is cut short"},
+    {"PicturePixelsCutShort", Loader::Picture,
+     [](const std::string& p) {
+         const Bytes whole = test_files::bmpBytes(distinctPixels(64, 64), 24);
+         test_files::writeBytes(p, cut(whole, whole.size() / 2));
+     },
+     "cannot be decoded"},
+    {"PictureClaims60000x60000", Loader::Picture,
+     [](const std::string& p) { test_files::writeBytes(p, bmpClaiming(60000, 60000)); }, "60000x60000"},
+    {"PictureClaimsTopDown60000x60000", Loader::Picture,
+     [](const std::string& p) { test_files::writeBytes(p, bmpClaiming(60000, -60000)); }, "60000x60000"},
+    {"PictureClaimsOneRowTooWide", Loader::Picture,
+     [](const std::string& p) { test_files::writeBytes(p, bmpClaiming(4097, 1)); }, "4097x1"},
+    {"PictureWithoutPixels", Loader::Picture,
+     [](const std::string& p) { test_files::writeBytes(p, bmpClaiming(0, 16)); }, "no pixels"},
+
+    {"CursorMissing", Loader::Cursor, writeNothing, "no such file"},
+    {"CursorEmpty", Loader::Cursor, writeEmpty, "the file is empty"},
+    {"CursorFolder", Loader::Cursor, makeFolder, "is a folder"},
+    {"CursorText", Loader::Cursor, writeText, "not an icon file"},
+    {"CursorBitmap", Loader::Cursor,
+     [](const std::string& p) { test_files::writeBytes(p, test_files::bmpBytes(distinctPixels(32, 32), 24)); },
+     "not an icon file"},
+    {"CursorDirectoryCutShort", Loader::Cursor,
+     [](const std::string& p) {
+         Bytes bytes = test_files::icoBytes(distinctPixels(32, 32), 32);
+         bytes[4] = 200;  // 200 entries of 16 bytes: more than the file holds
+         test_files::writeBytes(p, cut(bytes, 6 + 16 * 10));
+     },
+     "the icon directory is cut short"},
+    {"CursorMaskCutShort", Loader::Cursor,
+     [](const std::string& p) {
+         const Bytes whole = test_files::icoBytes(distinctPixels(32, 32), 32);
+         test_files::writeBytes(p, cut(whole, whole.size() - 40));
+     },
+     "cannot be decoded"},
+    {"CursorClaims60000x60000", Loader::Cursor,
+     [](const std::string& p) { test_files::writeBytes(p, icoClaiming(60000, 60000)); }, "60000x60000"},
+    {"CursorClaims257x257", Loader::Cursor,
+     [](const std::string& p) { test_files::writeBytes(p, icoClaiming(257, 257)); }, "257x257"},
+    {"CursorStoredAsPng", Loader::Cursor,
+     [](const std::string& p) {
+         Bytes bytes = test_files::icoBytes(distinctPixels(32, 32), 32);
+         const Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+         std::copy(png.begin(), png.end(), bytes.begin() + 6 + 16);
+         test_files::writeBytes(p, bytes);
+     },
+     "PNG"},
+};
+
+class BadFileTest : public testing::TestWithParam<BadFile> {};
+
+TEST_P(BadFileTest, ThrowsTheEngineErrorNamingTheFileAndTheReason)
+{
+    const BadFile& bad = GetParam();
+    const test_files::TempFolder folder;
+    const std::string path = folder.file(bad.loader == Loader::Picture ? "op1.bmp" : "l.ico");
+    bad.make(path);
+    try {
+        if (bad.loader == Loader::Picture)
+            forms::sdl::loadPictureFile(path);
+        else
+            forms::sdl::loadCursorFile(path);
+        FAIL() << "loaded " << bad.label;
+    } catch (const forms::Error& error) {
+        const std::string message = error.what();
+        EXPECT_EQ(message.rfind(path + ": ", 0), 0u) << message;
+        EXPECT_NE(message.find(bad.reason, path.size()), std::string::npos) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PictureFiles, BadFileTest, testing::ValuesIn(kBadFiles),
+                         [](const testing::TestParamInfo<BadFile>& tested) { return std::string(tested.param.label); });
+
+struct GoodBitmap {
+    const char* label;
+    unsigned bitsPerPixel;
+    bool topDown;
+    std::uint8_t alphaInFile;
+};
+
+const GoodBitmap kGoodBitmaps[] = {
+    {"Bottom24", 24, false, 255},
+    // A 32-bit bitmap whose fourth byte is 0 everywhere still shows opaque.
+    {"TopDown32", 32, true, 0},
+    {"Bottom32", 32, false, 0x80},
+};
+
+class GoodBitmapTest : public testing::TestWithParam<GoodBitmap> {};
+
+TEST_P(GoodBitmapTest, LoadsEveryPixelOpaque)
+{
+    const GoodBitmap& good = GetParam();
+    const test_files::TempFolder folder;
+    const std::string path = folder.file("op1.bmp");
+    // An odd width, so that the 24-bit rows carry padding.
+    test_files::writeBytes(path, test_files::bmpBytes(distinctPixels(5, 3, good.alphaInFile), good.bitsPerPixel,
+                                                      good.topDown));
+    EXPECT_EQ(forms::sdl::loadPictureFile(path), distinctPixels(5, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(PictureFiles, GoodBitmapTest, testing::ValuesIn(kGoodBitmaps),
+                         [](const testing::TestParamInfo<GoodBitmap>& tested) { return std::string(tested.param.label); });
+
+TEST(PictureFiles, LoadsAPictureAtTheSizeLimit)
+{
+    const test_files::TempFolder folder;
+    const std::string path = folder.file("wide.bmp");
+    test_files::writeBytes(path, test_files::bmpBytes(Bitmap(forms::sdl::kMaxPictureSide, 2, rgb(1, 2, 3)), 24));
+    EXPECT_EQ(forms::sdl::loadPictureFile(path), Bitmap(forms::sdl::kMaxPictureSide, 2, rgb(1, 2, 3)));
+}
+
+// A pointer picture of 32x32: an arrow-like wedge of distinct colours on a
+// transparent ground.
+Bitmap wedge()
+{
+    Bitmap picture = distinctPixels(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if (x > y)
+                picture.set(x, y, forms::kTransparent);
+    return picture;
+}
+
+class GoodIconTest : public testing::TestWithParam<unsigned> {};
+
+TEST_P(GoodIconTest, LoadsColoursTransparencyAndACentredHotSpot)
+{
+    const test_files::TempFolder folder;
+    const std::string path = folder.file("cent.ico");
+    test_files::writeBytes(path, test_files::icoBytes(wedge(), GetParam()));
+    const forms::CursorPicture cursor = forms::sdl::loadCursorFile(path);
+    EXPECT_EQ(cursor.image, wedge());
+    EXPECT_EQ(cursor.hotSpot, (forms::Point{16, 16}));
+}
+
+INSTANTIATE_TEST_SUITE_P(PictureFiles, GoodIconTest, testing::Values(24u, 32u),
+                         [](const testing::TestParamInfo<unsigned>& tested) {
+                             return "Bits" + std::to_string(tested.param);
+                         });
+
+}  // namespace

@@ -1,0 +1,152 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "forms/bitmap.h"
+
+// Files that the tests write for themselves, byte by byte, so that every
+// header field is the test's own choice.
+namespace test_files {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A folder of its own under the system's temporary folder, removed with
+// everything in it at the end of the test.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quinbell-sdl-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TempFolder() { std::filesystem::remove_all(path_); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline void put16(Bytes& out, unsigned value)
+{
+    out.push_back(std::uint8_t(value));
+    out.push_back(std::uint8_t(value >> 8));
+}
+
+inline void put32(Bytes& out, std::uint32_t value)
+{
+    put16(out, value & 0xFFFFu);
+    put16(out, value >> 16);
+}
+
+inline void writeBytes(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// The 40-byte header of a device-independent bitmap.
+inline void putInfoHeader(Bytes& out, std::int32_t width, std::int32_t height, unsigned bitsPerPixel)
+{
+    put32(out, 40);
+    put32(out, std::uint32_t(width));
+    put32(out, std::uint32_t(height));
+    put16(out, 1);
+    put16(out, bitsPerPixel);
+    for (int i = 0; i < 6; ++i)
+        put32(out, 0);  // no compression; image size, resolution and palette left to the reader
+}
+
+// The colour rows of `picture` as 24 or 32 bits a pixel, bottom-up unless
+// `topDown`, each row padded to 4 bytes. The 32-bit ones carry the alpha.
+inline void putPixelRows(Bytes& out, const forms::Bitmap& picture, unsigned bitsPerPixel, bool topDown = false)
+{
+    for (int row = 0; row < picture.height(); ++row) {
+        const int y = topDown ? row : picture.height() - 1 - row;
+        std::size_t written = 0;
+        for (int x = 0; x < picture.width(); ++x) {
+            const forms::Pixel p = picture.at(x, y);
+            out.insert(out.end(), {forms::blueOf(p), forms::greenOf(p), forms::redOf(p)});
+            written += 3;
+            if (bitsPerPixel == 32) {
+                out.push_back(forms::alphaOf(p));
+                ++written;
+            }
+        }
+        for (; written % 4 != 0; ++written)
+            out.push_back(0);
+    }
+}
+
+// A Windows bitmap file of `picture`, 24 or 32 bits a pixel.
+inline Bytes bmpBytes(const forms::Bitmap& picture, unsigned bitsPerPixel, bool topDown = false)
+{
+    Bytes pixels;
+    putPixelRows(pixels, picture, bitsPerPixel, topDown);
+    Bytes out{'B', 'M'};
+    put32(out, std::uint32_t(14 + 40 + pixels.size()));
+    put32(out, 0);
+    put32(out, 14 + 40);
+    putInfoHeader(out, picture.width(), topDown ? -picture.height() : picture.height(), bitsPerPixel);
+    out.insert(out.end(), pixels.begin(), pixels.end());
+    return out;
+}
+
+// A Windows icon file with one entry: the colour rows of `picture` (24 or 32
+// bits), then the 1-bit mask that marks each pixel of alpha 0 as transparent.
+inline Bytes icoBytes(const forms::Bitmap& picture, unsigned bitsPerPixel)
+{
+    Bytes image;
+    putInfoHeader(image, picture.width(), 2 * picture.height(), bitsPerPixel);
+    putPixelRows(image, picture, bitsPerPixel);
+    const std::size_t maskRow = std::size_t((picture.width() + 31) / 32 * 4);
+    for (int y = picture.height() - 1; y >= 0; --y) {
+        Bytes row(maskRow, 0);
+        for (int x = 0; x < picture.width(); ++x)
+            if (forms::alphaOf(picture.at(x, y)) == 0)
+                row[std::size_t(x / 8)] |= std::uint8_t(0x80 >> (x % 8));
+        image.insert(image.end(), row.begin(), row.end());
+    }
+    Bytes out;
+    put16(out, 0);
+    put16(out, 1);  // an icon
+    put16(out, 1);  // one entry
+    out.push_back(std::uint8_t(picture.width()));
+    out.push_back(std::uint8_t(picture.height()));
+    out.push_back(0);  // more than 256 colours
+    out.push_back(0);
+    put16(out, 1);
+    put16(out, bitsPerPixel);
+    put32(out, std::uint32_t(image.size()));
+    put32(out, 6 + 16);
+    out.insert(out.end(), image.begin(), image.end());
+    return out;
+}
+
+// A RIFF/WAVE file of 16-bit samples, interleaved when there are two channels.
+inline Bytes wavBytes(const std::vector<std::int16_t>& samples, unsigned sampleRate, unsigned channels)
+{
+    Bytes out{'R', 'I', 'F', 'F'};
+    put32(out, std::uint32_t(36 + 2 * samples.size()));
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put32(out, 16);
+    put16(out, 1);  // PCM
+    put16(out, channels);
+    put32(out, sampleRate);
+    put32(out, sampleRate * channels * 2);
+    put16(out, channels * 2);
+    put16(out, 16);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    put32(out, std::uint32_t(2 * samples.size()));
+    for (const std::int16_t sample : samples)
+        put16(out, std::uint16_t(sample));
+    return out;
+}
+
+}  // namespace test_files
