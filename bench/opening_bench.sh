@@ -64,7 +64,9 @@ start() {
     shift
     (
         cd "$game_dir" || exit 1
-        export QUINBELL_TICK_LOG="$work/$name.log" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+        # No desktop session, so no session bus for D-Bus to look for.
+        export QUINBELL_TICK_LOG="$work/$name.log" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+            DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
         echo "$EPOCHREALTIME" >"$work/$name.exec"
         exec "$@"
     ) >"$work/$name.out" 2>&1 &

@@ -15,17 +15,17 @@ void Form1::JigglePanel()
     // One pixel up or down, then left or right, each with a draw of its own
     // made before the place is read. From (0, 0) each coordinate keeps to the
     // six values -3 to 2.
-    auto jiggle = [this](int place) {
+    auto jiggle = [this](int (forms::Control::*place)() const) {
         const float r = random().draw();
-        int t = place + int(std::floor(r * 2.0f)) * 2 - 1;
+        int t = (P1.*place)() + int(std::floor(r * 2.0f)) * 2 - 1;
         if (t == -4)
             t = -3;
         if (t == 3)
             t = 2;
         return t;
     };
-    P1.setTop(jiggle(P1.top()));
-    P1.setLeft(jiggle(P1.left()));
+    P1.setTop(jiggle(&forms::Control::top));
+    P1.setLeft(jiggle(&forms::Control::left));
 }
 
 void Form1::Timer3_Timer() { JigglePanel(); }

@@ -29,16 +29,31 @@ public:
         // The window surface then lives in X11 shared memory instead of a
         // software OpenGL texture, which costs many times the memory and CPU.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        ready_ = SDL_Init(SDL_INIT_VIDEO) == 0;
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            problem_ = SDL_GetError();
+            return;
+        }
+        // Finding no display, SDL settles for a driver that draws nowhere;
+        // only a user who asks for one by name gets it.
+        const std::string driver = SDL_GetCurrentVideoDriver();
+        const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+        if ((driver == "offscreen" || driver == "dummy") && (!requested || driver != requested)) {
+            problem_ = "no display was found (is DISPLAY set?)";
+            return;
+        }
+        ready_ = true;
     }
     ~SdlVideo() { SDL_Quit(); }
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
 
     bool isReady() const { return ready_; }
+    // Why SDL's video could not be used, when it could not.
+    const std::string& problem() const { return problem_; }
 
 private:
     bool ready_ = false;
+    std::string problem_;
 };
 
 int formButton(std::uint8_t sdlButton)
@@ -190,7 +205,7 @@ int runApplication(const std::function<std::unique_ptr<forms::Form>(forms::Backe
 {
     const SdlVideo video;
     if (!video.isReady()) {
-        std::cerr << "cannot open the display: " << SDL_GetError() << std::endl;
+        std::cerr << "cannot open the display: " << video.problem() << std::endl;
         return 1;
     }
 
@@ -202,6 +217,8 @@ int runApplication(const std::function<std::unique_ptr<forms::Form>(forms::Backe
     try {
         backend = std::make_unique<SdlBackend>();
         form = makeForm(*backend);
+        if (!form)
+            throw Error("the program made no window to show");
         title = form->window().caption;
         // Load runs before the window exists: an error there ends the program
         // before anything shows.

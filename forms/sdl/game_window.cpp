@@ -72,7 +72,8 @@ void GameWindow::present(const Bitmap& screen, const Rect& area)
         // Our own layout, with or without alpha: the rows copy as they are.
         for (int y = 0; y < copied.height; ++y)
             std::memcpy(target + std::size_t(y) * std::size_t(surface->pitch),
-                        source + std::size_t(y) * std::size_t(screen.width()), std::size_t(copied.width) * sizeof(Pixel));
+                        source + std::size_t(y) * std::size_t(screen.width()),
+                        std::size_t(copied.width) * sizeof(Pixel));
     } else {
         converted = SDL_ConvertPixels(copied.width, copied.height, SDL_PIXELFORMAT_ARGB8888, source,
                                       screen.width() * int(sizeof(Pixel)), format, target, surface->pitch);

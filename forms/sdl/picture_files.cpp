@@ -93,9 +93,10 @@ public:
     Surface decode(const char* type)
     {
         std::rewind(file_.get());
-        SDL_RWops* source = SDL_RWFromFP(file_.release(), SDL_TRUE);
+        SDL_RWops* source = SDL_RWFromFP(file_.get(), SDL_TRUE);
         if (!source)
             fail(path_, std::string("cannot be read: ") + SDL_GetError());
+        file_.release();  // closed by SDL_image from now on
         Surface decoded(IMG_LoadTyped_RW(source, 1, type));
         if (!decoded)
             fail(path_, std::string("cannot be decoded: ") + IMG_GetError());

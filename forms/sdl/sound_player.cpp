@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <numbers>
 #include <system_error>
 
@@ -11,6 +12,10 @@
 namespace forms::sdl {
 
 namespace {
+
+struct FileCloser {
+    void operator()(SDL_RWops* file) const { SDL_RWclose(file); }
+};
 
 // The mixer's output. No change is allowed, so the default sound can be made
 // in exactly this format and SDL converts for the device where it must.
@@ -33,7 +38,8 @@ std::vector<std::int16_t> makeBeep()
     for (int i = 0; i < frames; ++i) {
         const double t = double(i) / kFrequency;
         const double envelope = std::min(1.0, t / kRise) * (1.0 - double(i) / frames);
-        const auto sample = std::int16_t(std::lround(kLoudness * envelope * std::sin(2 * std::numbers::pi * kPitch * t)));
+        const double wave = std::sin(2 * std::numbers::pi * kPitch * t);
+        const auto sample = std::int16_t(std::lround(kLoudness * envelope * wave));
         for (int channel = 0; channel < kChannels; ++channel)
             samples.push_back(sample);
     }
@@ -103,7 +109,12 @@ SoundPlayer::Chunk SoundPlayer::load(const std::string& fileName) const
     if (!std::filesystem::is_regular_file(fileName, error) ||
         std::filesystem::file_size(fileName, error) > kMaxFileBytes || error)
         return nullptr;
-    return Chunk(Mix_LoadWAV(fileName.c_str()));
+    // The file is closed here rather than by SDL_mixer, which leaves it open
+    // for some files that are not sounds.
+    const std::unique_ptr<SDL_RWops, FileCloser> file(SDL_RWFromFile(fileName.c_str(), "rb"));
+    if (!file)
+        return nullptr;
+    return Chunk(Mix_LoadWAV_RW(file.get(), 0));
 }
 
 void SoundPlayer::play(const std::string& fileName)

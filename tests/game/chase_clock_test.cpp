@@ -73,7 +73,10 @@ INSTANTIATE_TEST_SUITE_P(ByDistanceAndParity, ScoreGainTest,
                                          ScoreCase{1, 101, 104}, ScoreCase{2, 100, 102}, ScoreCase{2, 101, 103},
                                          ScoreCase{3, 100, 102}, ScoreCase{3, 101, 102}, ScoreCase{4, 100, 101},
                                          ScoreCase{4, 101, 102}, ScoreCase{5, 100, 100}, ScoreCase{5, 101, 102},
-                                         ScoreCase{5, 0, 0}, ScoreCase{1, 1498, 1500}));
+                                         ScoreCase{5, 0, 0}, ScoreCase{1, 1498, 1500}),
+                         [](const auto& test) {
+                             return "Dist" + std::to_string(test.param.dist) + "From" + std::to_string(test.param.before);
+                         });
 
 struct ScoreRunCase {
     std::int16_t dist;
@@ -128,7 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
                     PaceCase{1200, 0, 4}, PaceCase{1201, 0, 3}, PaceCase{1400, 0, 3}, PaceCase{1401, 0, 2},
                     PaceCase{1500, 0, 2}, PaceCase{0, 19, 10}, PaceCase{0, 20, 9}, PaceCase{0, 39, 9},
                     PaceCase{0, 40, 8}, PaceCase{0, 179, 2}, PaceCase{150, 25, 8}, PaceCase{300, 60, 5},
-                    PaceCase{700, 100, 1}, PaceCase{1450, 20, 1}, PaceCase{1, 180, 1}, PaceCase{1500, 32767, 1}));
+                    PaceCase{700, 100, 1}, PaceCase{1450, 20, 1}, PaceCase{1, 180, 1}, PaceCase{1500, 32767, 1}),
+    [](const auto& test) {
+        return "Love" + std::to_string(test.param.love) + "Wariness" + std::to_string(test.param.wariness);
+    });
 
 TEST_F(ChaseClockTest, TheFirstTickSetsTheChaseUpAndRepaintsBothMetersAtOnce)
 {
@@ -237,7 +243,8 @@ TEST_P(ScoreShortcutTest, ATickAtTheCentreAfterTheShortcutWinsUnlessSheIsFarthes
 INSTANTIATE_TEST_SUITE_P(AtEachDistance, ScoreShortcutTest,
                          testing::Values(ShortcutCase{0, 1503, true}, ShortcutCase{1, 1502, true},
                                          ShortcutCase{2, 1502, true}, ShortcutCase{3, 1502, true},
-                                         ShortcutCase{4, 1501, true}, ShortcutCase{5, 1500, false}));
+                                         ShortcutCase{4, 1501, true}, ShortcutCase{5, 1500, false}),
+                         [](const auto& test) { return "Dist" + std::to_string(test.param.dist); });
 
 TEST_F(ChaseClockTest, TheScoreShortcutBeforeTheChaseIsUndoneByTheSetUp)
 {

@@ -24,7 +24,6 @@ protected:
     }
 
     std::size_t newSounds() const { return backend.soundsPlayed().size() - soundsBefore; }
-    Point panelPlace() const { return {form->P1.left(), form->P1.top()}; }
 
     std::size_t soundsBefore = 0;
 };
@@ -72,12 +71,16 @@ TEST_F(EndingTest, EachTickOnTheTwoSecondClockShowsItsStep)
     EXPECT_EQ(form->random().drawsLeft(), 0u);
 }
 
+namespace {
+
 struct StartingPlace {
-    Point panel;  // where the shake left the panel
+    Point panel;   // where the shake left the panel
     bool opening;  // still showing a slide, or hidden after the opening
 };
 
 class EndingSetUpTest : public EndingTest, public ::testing::WithParamInterface<StartingPlace> {};
+
+}  // namespace
 
 TEST_P(EndingSetUpTest, DrawingStandsOnceThePanelIsShownMovedAndResized)
 {

@@ -12,11 +12,6 @@ namespace {
 using forms::Point;
 using forms::Rect;
 
-std::array<std::int16_t, 8> fieldsOf(const GameState& s)
-{
-    return {s.dist, s.playing, s.wallGoneL, s.wallGoneR, s.pos, s.stepTicks, s.wariness, s.love};
-}
-
 class OpeningTest : public StoryTest {
 protected:
     // Whether the game screen shows, within `area` of its drawing
@@ -26,10 +21,11 @@ protected:
     ::testing::AssertionResult sceneAtRestShows(Rect area) const
     {
         const Rect woman{270, 140, 100, 200}, pursuer{42, 127, 102, 353};
+        const Rect wariness = form->lbd.bounds(), score = form->lb0.bounds();
         int wrong = 0;
         for (int y = area.y; y < area.bottom(); ++y) {
             for (int x = area.x; x < area.right(); ++x) {
-                if (form->screenRect(form->lbd).contains(x + 2, y + 2) || form->screenRect(form->lb0).contains(x + 2, y + 2))
+                if (wariness.contains(x, y) || score.contains(x, y))
                     continue;
                 forms::Pixel expected = form->bp0.picture().at(x, y);
                 if (woman.contains(x, y))

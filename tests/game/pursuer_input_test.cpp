@@ -104,7 +104,11 @@ INSTANTIATE_TEST_SUITE_P(Bounds, ZoneTest,
                                          ZoneCase{300.0f, 1, "cent.ico", "ue.ico"},
                                          ZoneCase{409.0f, 1, "cent.ico", "ue.ico"},
                                          ZoneCase{409.1f, 2, "r.ico", "r.ico"}, ZoneCase{410.0f, 2, "r.ico", "r.ico"},
-                                         ZoneCase{639.5f, 2, "r.ico", "r.ico"}));
+                                         ZoneCase{639.5f, 2, "r.ico", "r.ico"}),
+                         [](const auto& test) {
+                             const int tenths = int(test.param.x * 10 + 0.5f);
+                             return "X" + std::to_string(tenths / 10) + "_" + std::to_string(tenths % 10);
+                         });
 
 // Through the engine, the mouse arrives in pixels of the screen's drawing
 // area, which begins 2 pixels into the window.

@@ -12,11 +12,6 @@ namespace {
 using forms::Point;
 using forms::Rect;
 
-std::array<std::int16_t, 8> fieldsOf(const GameState& s)
-{
-    return {s.dist, s.playing, s.wallGoneL, s.wallGoneR, s.pos, s.stepTicks, s.wariness, s.love};
-}
-
 class ShortcutsTest : public StoryTest {
 public:
     // The phases of the game, each reached through the game itself.
@@ -59,7 +54,6 @@ protected:
         return {form->Timer1.interval(), form->Timer2.interval(), form->Timer3.interval(), form->Timer4.interval(),
                 form->Timer5.interval()};
     }
-    Point panelPlace() const { return {form->P1.left(), form->P1.top()}; }
 };
 
 }  // namespace
@@ -73,10 +67,11 @@ TEST_F(ShortcutsTest, EachClickBeforeTheCreditsBringsTheNextTickAtOnce)
         bool credits;
     };
     const Click clicks[] = {
-        {1, {}, false, false},      {2, {}, false, false},      {3, kFrame1, false, false}, {4, kFrame1, false, false},
-        {5, kFrame1, false, false}, {6, kFrame2, false, false}, {7, kFrame2, false, false}, {8, kFrame2, false, false},
-        {9, kFrame3, false, false}, {10, kFrame3, false, false}, {11, kFrame3, false, false}, {12, kFrame3, true, false},
-        {13, kFrame3, true, false}, {13, kFrame3, true, true},
+        {1, {}, false, false},       {2, {}, false, false},       {3, kFrame1, false, false},
+        {4, kFrame1, false, false},  {5, kFrame1, false, false},  {6, kFrame2, false, false},
+        {7, kFrame2, false, false},  {8, kFrame2, false, false},  {9, kFrame3, false, false},
+        {10, kFrame3, false, false}, {11, kFrame3, false, false}, {12, kFrame3, true, false},
+        {13, kFrame3, true, false},  {13, kFrame3, true, true},
     };
     start();
     finishOpening();
@@ -276,12 +271,16 @@ TEST_F(ShortcutsTest, EndingIsReachedByWideningTheWindow)
     EXPECT_EQ(form->P1.bounds(), kEndingPanel);
 }
 
+namespace {
+
 struct Phase {
     const char* name;
     void (ShortcutsTest::*reach)();
 };
 
 class Command3PhaseTest : public ShortcutsTest, public ::testing::WithParamInterface<Phase> {};
+
+}  // namespace
 
 TEST_P(Command3PhaseTest, SetsTheScoreAndNothingElse)
 {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -44,6 +45,15 @@ protected:
                                        std::uint8_t(60 * number + (x + y) % 50)));
         return picture;
     }
+
+    // The fields of the game state, to compare at once.
+    static std::array<std::int16_t, 8> fieldsOf(const GameState& s)
+    {
+        return {s.dist, s.playing, s.wallGoneL, s.wallGoneR, s.pos, s.stepTicks, s.wariness, s.love};
+    }
+
+    // Where the panel stands: its left, then its top.
+    forms::Point panelPlace() const { return {form->P1.left(), form->P1.top()}; }
 
     // A click on the shortcut to the ending, as the engine delivers it.
     void clickCommand2()
@@ -124,8 +134,8 @@ protected:
                     continue;
                 if (wrong++ == 0) {
                     char text[120];
-                    std::snprintf(text, sizeof text, "the first at (%d, %d) of the panel: %08X where %08X was expected", x,
-                                  y, form->screen().at(sx, sy), expected.at(x, y));
+                    std::snprintf(text, sizeof text, "the first at (%d, %d) of the panel: %08X, not %08X", x, y,
+                                  form->screen().at(sx, sy), expected.at(x, y));
                     first = text;
                 }
             }

@@ -100,9 +100,9 @@ const ControlSettings kControls[] = {
     return ::testing::AssertionSuccess();
 }
 
-}  // namespace
-
 using WindowTest = StoryTest;
+
+}  // namespace
 
 TEST_F(WindowTest, EveryControlIsCreatedWithItsSettings)
 {

@@ -156,7 +156,9 @@ TEST_P(BadFileTest, ThrowsTheEngineErrorNamingTheFileAndTheReason)
 }
 
 INSTANTIATE_TEST_SUITE_P(PictureFiles, BadFileTest, testing::ValuesIn(kBadFiles),
-                         [](const testing::TestParamInfo<BadFile>& tested) { return std::string(tested.param.label); });
+                         [](const testing::TestParamInfo<BadFile>& tested) {
+                             return std::string(tested.param.label);
+                         });
 
 struct GoodBitmap {
     const char* label;
@@ -186,7 +188,9 @@ TEST_P(GoodBitmapTest, LoadsEveryPixelOpaque)
 }
 
 INSTANTIATE_TEST_SUITE_P(PictureFiles, GoodBitmapTest, testing::ValuesIn(kGoodBitmaps),
-                         [](const testing::TestParamInfo<GoodBitmap>& tested) { return std::string(tested.param.label); });
+                         [](const testing::TestParamInfo<GoodBitmap>& tested) {
+                             return std::string(tested.param.label);
+                         });
 
 TEST(PictureFiles, LoadsAPictureAtTheSizeLimit)
 {

@@ -76,7 +76,10 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start within 10 s"
 export DISPLAY=":$(head -n 1 "$work/display")"
 
-(cd "$game_dir" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec ./quinbell) >"$work/game.log" 2>&1 &
+# A bare X server has no desktop session: with no session bus to reach, D-Bus
+# is kept from launching one of its own, which could outlive the test.
+(cd "$game_dir" && DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" \
+    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec ./quinbell) >"$work/game.log" 2>&1 &
 game_pid=$!
 
 wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -n 1)
