@@ -58,14 +58,8 @@ Control::Control(Form& form, Control* container, std::string name, Rect bounds, 
 
 void Control::move(int left, int top)
 {
-    const int dx = left - bounds_.x, dy = top - bounds_.y;
-    if (dx == 0 && dy == 0)
-        return;
-    const Rect before = form_.screenRect(*this);
-    bounds_.x = left;
-    bounds_.y = top;
-    if (visible_)
-        form_.layoutChanged(before.united(form_.screenRect(*this)), this, dx, dy, nullptr);
+    if (left != bounds_.x || top != bounds_.y)
+        form_.moveControl(*this, left, top);
 }
 
 void Control::resize(int width, int height)
@@ -74,6 +68,7 @@ void Control::resize(int width, int height)
     height = std::max(0, height);
     if (width == bounds_.width && height == bounds_.height)
         return;
+    form_.finishPendingMove();
     const Rect before = form_.screenRect(*this);
     bounds_.width = width;
     bounds_.height = height;
@@ -86,6 +81,7 @@ void Control::setVisible(bool visible)
 {
     if (visible == visible_)
         return;
+    form_.finishPendingMove();
     visible_ = visible;
     form_.layoutChanged(form_.screenRect(*this), nullptr, 0, 0, nullptr);
 }

@@ -102,6 +102,7 @@ void Form::load()
 
 Rect Form::takeChangedArea()
 {
+    finishPendingMove();
     const Rect area = changed_.intersected(screen_.rect());
     changed_ = {};
     return area;
@@ -229,8 +230,62 @@ void Form::rebuildOwners()
         claimPixels(*control, screen_.rect(), {0, 0});
 }
 
+void Form::moveControl(Control& control, int left, int top)
+{
+    const int dx = left - control.left(), dy = top - control.top();
+    if (pendingMove_ && !canJoinPendingMove(control, dx, dy))
+        finishPendingMove();
+    const Rect before = screenRect(control);
+    control.bounds_.x = left;
+    control.bounds_.y = top;
+    if (!control.isVisible())
+        return;
+    if (pendingMove_) {
+        pendingMove_->dx += dx;
+        pendingMove_->dy += dy;
+    } else {
+        pendingMove_ = PendingMove{&control, before, dx, dy};
+    }
+}
+
+bool Form::canJoinPendingMove(const Control& control, int dx, int dy) const
+{
+    // Two moves give the screen one move would give when they go along
+    // different axes and nothing but the window's edges can hide the control
+    // on the way: whatever is hidden halfway is then hidden at the end too.
+    const PendingMove& pending = *pendingMove_;
+    if (pending.control != &control || control.container() || (dx != 0 && pending.dx != 0) ||
+        (dy != 0 && pending.dy != 0))
+        return false;
+    const Rect swept = pending.before.united(screenRect(control).translated(dx, dy));
+    const auto self = std::find(topLevel_.begin(), topLevel_.end(), &control);
+    for (auto above = self + 1; above < topLevel_.end(); ++above)
+        if ((*above)->isVisible() && !screenRect(**above).intersected(swept).isEmpty())
+            return false;
+    return true;
+}
+
+void Form::finishPendingMove()
+{
+    if (!pendingMove_)
+        return;
+    const PendingMove move = *pendingMove_;
+    pendingMove_.reset();
+    layoutChanged(move.before.united(screenRect(*move.control)), move.control, move.dx, move.dy, nullptr);
+}
+
+const Bitmap& Form::screen() const
+{
+    // Finishing a pending move changes nothing that the form shows as its
+    // state, only brings the screen up to date.
+    const_cast<Form*>(this)->finishPendingMove();
+    return screen_;
+}
+
 void Form::layoutChanged(const Rect& affected, const Control* moved, int dx, int dy, const Control* resized)
 {
+    if (!moved)
+        finishPendingMove();
     std::swap(rows_, oldRows_);
     rebuildOwners();
 
@@ -295,6 +350,7 @@ void Form::drawChromeRun(std::uint16_t owner, int x, int y, int count)
 
 void Form::drawChrome(const Control& control)
 {
+    finishPendingMove();
     const Rect outer = screenRect(control);
     const Rect area = outer.intersected(screen_.rect());
     for (int y = area.y; y < area.bottom(); ++y)
@@ -306,6 +362,7 @@ void Form::drawChrome(const Control& control)
 
 void Form::resizeClient(int width, int height)
 {
+    finishPendingMove();
     width = std::max(0, width);
     height = std::max(0, height);
     if (width == screen_.width() && height == screen_.height())
@@ -336,6 +393,7 @@ void Form::resizeClient(int width, int height)
 void Form::forEachVisibleRun(const PictureBox& target, const Rect& area,
                              const std::function<void(int x, int y, int count, Pixel* pixels)>& draw)
 {
+    finishPendingMove();
     const Rect drawing = screenDrawingArea(target);
     Rect wanted = area.translated(drawing.x, drawing.y).intersected(drawing).intersected(screen_.rect());
     if (painting_ == &target)
@@ -370,6 +428,7 @@ void Form::captionChanged(Label& label)
 
 void Form::runDeferredWork()
 {
+    finishPendingMove();
     // A Paint handler may show or move a control and so ask for more; the
     // loop ends once nothing is left.
     while (!pendingCaptions_.empty() || !pendingPaints_.empty()) {

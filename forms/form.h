@@ -54,7 +54,8 @@ public:
     void load();
 
     // --- the screen ---
-    const Bitmap& screen() const { return screen_; }
+    // Reading the screen first finishes any move that is still pending.
+    const Bitmap& screen() const;
     // What changed on the screen since the last call, for presenting.
     Rect takeChangedArea();
     // The window's client area changed size (the user resized the window).
@@ -119,6 +120,12 @@ private:
     // hidden, moved or resized; only pixels within `affected` can change hands.
     // `moved` carries its pixels by (dx, dy); `resized` is drawn anew whole.
     void layoutChanged(const Rect& affected, const Control* moved, int dx, int dy, const Control* resized);
+    // A move is carried out lazily, when anything else happens, so that a
+    // panel shaken by one pixel up and one to the side costs one pass over the
+    // screen; moves are joined only where the screen ends the same.
+    void moveControl(Control& control, int left, int top);
+    bool canJoinPendingMove(const Control& control, int dx, int dy) const;
+    void finishPendingMove();
     void rebuildOwners();
     void claimPixels(const Control& control, Rect clip, Point origin);
     void claimRun(OwnerRow& row, int start, int end, std::uint16_t owner);
@@ -145,6 +152,13 @@ private:
     OwnerRow scratchRow_;
     std::vector<RowAction> actions_;
     Rect changed_;
+    struct PendingMove {
+        const Control* control;
+        Rect before;  // where it stood on the screen when the first move came
+        int dx;
+        int dy;
+    };
+    std::optional<PendingMove> pendingMove_;
 
     std::map<const PictureBox*, Rect> pendingPaints_;
     std::vector<Label*> pendingCaptions_;

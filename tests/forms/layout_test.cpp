@@ -152,3 +152,22 @@ TEST_F(LayoutTest, GrowingTheWindowShowsWhatLayBeyondIt)
     form.resizeClient(250, 150);
     EXPECT_EQ(at(0, 0), forms::rgb(5, 5, 5));
 }
+
+TEST_F(LayoutTest, ShakeStepKeepsTheDrawingAndWhatPassedUnderAControlAboveIsLost)
+{
+    forms::PictureBox& panel = form.addPictureBox(nullptr, "panel", {8, 6, 0, 0});
+    panel.setPicture(pattern(40, 30));
+    form.addPictureBox(nullptr, "above", {30, 20, 10, 10});
+    forms::fillBox(panel, 0, 0, 40, 30, forms::rgb(9, 9, 9));
+
+    // One pixel down, then one to the left, as the shake does it.
+    panel.setTop(7);
+    panel.setLeft(7);
+    form.runDeferredWork();
+    // The panel's pixel at (22, 13) of its outer box stood just above the
+    // control on top, went under it halfway and came out left of it: gone, so
+    // the panel's own picture shows there. Its neighbour above was never hidden.
+    EXPECT_EQ(form.screen().at(7 + 22, 7 + 13), pattern(40, 30).at(20, 11));
+    EXPECT_EQ(form.screen().at(7 + 22, 7 + 12), forms::rgb(9, 9, 9));
+    EXPECT_EQ(form.screen().at(7 + 10, 7 + 10), forms::rgb(9, 9, 9));
+}
