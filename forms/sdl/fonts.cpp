@@ -214,14 +214,19 @@ bool FontRenderer::providesAllGlyphs(const Font& font, const std::string& utf8)
 
 std::string FontRenderer::matchedFamily(const Font& font) { return match(font.face, font.bold).family; }
 
-std::string fontAliasFileBesideProgram()
+std::string fontAliasFile()
 {
     char* base = SDL_GetBasePath();
     if (base == nullptr)
         throw Error(std::string("cannot find the program's folder for the font alias file: ") + SDL_GetError());
-    std::string path = base;
+    const std::filesystem::path folder = base;
     SDL_free(base);
-    return path + "quinbell-fonts.conf";
+    const std::filesystem::path beside = folder / "quinbell-fonts.conf";
+    const std::filesystem::path installed = folder / ".." / "share" / "quinbell" / "quinbell-fonts.conf";
+    std::error_code ignored;
+    if (!std::filesystem::exists(beside, ignored) && std::filesystem::exists(installed, ignored))
+        return installed.lexically_normal().string();
+    return beside.string();
 }
 
 }  // namespace forms::sdl

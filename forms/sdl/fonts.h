@@ -70,8 +70,8 @@ private:
     std::map<std::tuple<std::string, int, bool>, OpenFont> fonts_;
 };
 
-// The path of our alias file in the program's own folder, where the build puts
-// it beside the executable.
-std::string fontAliasFileBesideProgram();
+// The path of our alias file: beside the program, where the build puts it, or
+// in share/quinbell/ beside the program's bin/ folder, where it is installed.
+std::string fontAliasFile();
 
 }  // namespace forms::sdl

@@ -16,7 +16,7 @@ struct SurfaceFreer {
 
 }  // namespace
 
-SdlBackend::SdlBackend() : fonts_(fontAliasFileBesideProgram()) {}
+SdlBackend::SdlBackend() : fonts_(fontAliasFile()) {}
 
 SdlBackend::~SdlBackend()
 {

@@ -101,7 +101,7 @@ std::string SoundPlayer::driverName() const
     return name ? name : "";
 }
 
-SoundPlayer::Chunk SoundPlayer::load(const std::string& fileName) const
+SoundPlayer::Chunk SoundPlayer::loadFile(const std::string& fileName)
 {
     // Only a regular file of a sound's size goes to the decoder: a named pipe
     // would block the program, and a huge file would fill its memory.
@@ -121,7 +121,7 @@ void SoundPlayer::play(const std::string& fileName)
 {
     if (!device_.isOpen())
         return;
-    Chunk loaded = load(fileName);
+    Chunk loaded = loadFile(fileName);
     Mix_Chunk* sound = loaded ? loaded.get() : defaultSound_.get();
     if (sound)
         Mix_PlayChannel(0, sound, 0);

@@ -32,11 +32,17 @@ public:
     // Starts `fileName` and returns without waiting for it to end.
     void play(const std::string& fileName);
 
-private:
     struct ChunkFreer {
         void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
     };
     using Chunk = std::unique_ptr<Mix_Chunk, ChunkFreer>;
+
+    // The sound in `fileName`, converted to the mixer's format; nullptr for a
+    // file that is missing, unreadable, too large or not a sound. The mixer
+    // must be open, as it is while a player with audio exists.
+    static Chunk loadFile(const std::string& fileName);
+
+private:
 
     // SDL's audio subsystem and the mixer's device, held open together.
     class Device {
@@ -51,8 +57,6 @@ private:
         static bool open();
         bool open_ = false;
     };
-
-    Chunk load(const std::string& fileName) const;
 
     Device device_;                   // first in, last out: the chunks go before it
     std::vector<std::int16_t> beep_;  // the samples of the default sound, which outlive its chunk

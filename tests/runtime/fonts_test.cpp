@@ -222,10 +222,10 @@ TEST(FontRenderer, AliasFileThatIsNotFontconfigXmlIsAnError)
     EXPECT_THROW(FontRenderer text(broken), forms::Error);
 }
 
-TEST(FontRenderer, AliasFileBesideProgramIsInTheProgramsFolder)
+TEST(FontRenderer, AliasFileIsLookedForBesideTheProgram)
 {
     const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe");
-    const std::filesystem::path alias = forms::sdl::fontAliasFileBesideProgram();
+    const std::filesystem::path alias = forms::sdl::fontAliasFile();
     EXPECT_TRUE(alias.is_absolute());
     EXPECT_EQ(alias.filename(), "quinbell-fonts.conf");
     EXPECT_EQ(std::filesystem::weakly_canonical(alias.parent_path()), program.parent_path());
