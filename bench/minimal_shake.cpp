@@ -5,8 +5,10 @@
 // game's deadline scheduling and the game's way of waiting. It logs its ticks
 // like the game does when QUINBELL_TICK_LOG names a file.
 //
-// usage: minimal_shake [--interval-ms N] [PICTURE]
-//   N defaults to 10; PICTURE to op1.bmp in the current folder.
+// usage: minimal_shake [--interval-ms N | --idle] [PICTURE]
+//   N defaults to 10; PICTURE to op1.bmp in the current folder. With --idle
+//   the picture stands still and no timer runs: the program only waits for
+//   input and repaints when the window asks, the yardstick of an idle game.
 
 #include <algorithm>
 #include <climits>
@@ -54,11 +56,14 @@ int shaken(int place, std::mt19937& random)
 int main(int argc, char** argv)
 {
     int intervalMs = 10;
+    bool idle = false;
     std::string pictureFile = "op1.bmp";
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--interval-ms" && i + 1 < argc)
             intervalMs = std::max(1, std::atoi(argv[++i]));
+        else if (argument == "--idle")
+            idle = true;
         else
             pictureFile = argument;
     }
@@ -102,21 +107,38 @@ int main(int argc, char** argv)
 
     const std::int64_t period = std::int64_t(intervalMs) * 1000;
     std::int64_t deadline = monotonicMicroseconds() + period;
+    bool redrawAll = false;
+    // Returns false when the program is to end. An event that a wait returned
+    // is handled here at once, like the ones polled: pushed back into SDL's
+    // queue it would land behind SDL's poll sentinel, and the next wait would
+    // return it again at once, spinning until the next deadline.
+    auto handle = [&](const SDL_Event& event) {
+        if (event.type == SDL_QUIT)
+            return false;
+        if (event.type == SDL_WINDOWEVENT &&
+            (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            redrawAll = true;
+        return true;
+    };
     for (;;) {
         SDL_Event event;
-        bool redrawAll = false;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT)
+        while (SDL_PollEvent(&event))
+            if (!handle(event))
                 return 0;
-            if (event.type == SDL_WINDOWEVENT &&
-                (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
-                redrawAll = true;
-        }
         if (redrawAll) {
+            redrawAll = false;
             surface = SDL_GetWindowSurface(window.get());
             if (!surface)
                 return fail("no window surface");
             draw({0, 0, surface->w, surface->h});
+        }
+
+        if (idle) {
+            if (!SDL_WaitEvent(&event))
+                return fail("cannot wait for input");
+            if (!handle(event))
+                return 0;
+            continue;
         }
 
         const std::int64_t now = monotonicMicroseconds();
@@ -141,9 +163,8 @@ int main(int argc, char** argv)
             continue;
         const int wholeMilliseconds = int(std::min<std::int64_t>(remaining / 1000, INT_MAX));
         if (wholeMilliseconds > 0 && SDL_WaitEventTimeout(&event, wholeMilliseconds)) {
-            if (event.type == SDL_QUIT)
+            if (!handle(event))
                 return 0;
-            SDL_PushEvent(&event);  // handled with the others at the top of the loop
             continue;
         }
         forms::sdl::sleepUntil(deadline);

@@ -1,11 +1,15 @@
 #include "forms/sdl/sound_player.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
+#include <cstring>
 #include <memory>
 #include <numbers>
-#include <system_error>
+#include <optional>
 
 #include <SDL.h>
 
@@ -44,6 +48,140 @@ std::vector<std::int16_t> makeBeep()
             samples.push_back(sample);
     }
     return samples;
+}
+
+// The whole of a regular file of at most `limit` bytes; nothing for anything
+// else. It is opened without blocking, so that a named pipe cannot hang the
+// program, and checked once open, so that what is read is what was checked.
+std::optional<std::vector<std::uint8_t>> readSoundFile(const std::string& path, std::uint64_t limit)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat status {};
+    std::optional<std::vector<std::uint8_t>> bytes;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && std::uint64_t(status.st_size) <= limit) {
+        bytes.emplace(std::size_t(status.st_size));
+        std::size_t done = 0;
+        while (done < bytes->size()) {
+            const ssize_t got = ::read(fd, bytes->data() + done, bytes->size() - done);
+            if (got <= 0)
+                break;
+            done += std::size_t(got);
+        }
+        bytes->resize(done);  // a file that shrank meanwhile is checked as it was read
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::uint16_t le16(const std::vector<std::uint8_t>& bytes, std::size_t at)
+{
+    return std::uint16_t(bytes[at] | bytes[at + 1] << 8);
+}
+
+std::uint32_t le32(const std::vector<std::uint8_t>& bytes, std::size_t at)
+{
+    return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 | std::uint32_t(bytes[at + 2]) << 16 |
+           std::uint32_t(bytes[at + 3]) << 24;
+}
+
+bool isTag(const std::vector<std::uint8_t>& bytes, std::size_t at, const char (&tag)[5])
+{
+    return std::memcmp(bytes.data() + at, tag, 4) == 0;
+}
+
+// Format tags of the encodings that SDL decodes, and the tag that says the
+// real one is in the extension.
+constexpr unsigned kPcm = 0x0001;
+constexpr unsigned kMsAdpcm = 0x0002;
+constexpr unsigned kFloat = 0x0003;
+constexpr unsigned kALaw = 0x0006;
+constexpr unsigned kMuLaw = 0x0007;
+constexpr unsigned kImaAdpcm = 0x0011;
+constexpr unsigned kExtensible = 0xFFFE;
+
+// The most sample frames that `dataBytes` of the format in `format` (the
+// body of a fmt chunk) can decode to, or 0 for a format that SDL would not
+// take anyway. The ADPCM counts come from the block size, whatever the header
+// says of its samples per block, so a lying header cannot raise them.
+std::uint64_t mostFrames(const std::vector<std::uint8_t>& bytes, std::size_t format, std::uint32_t formatLength,
+                         std::uint64_t dataBytes)
+{
+    unsigned tag = le16(bytes, format);
+    const std::uint64_t channels = le16(bytes, format + 2);
+    const std::uint64_t blockAlign = le16(bytes, format + 12);
+    const unsigned bits = le16(bytes, format + 14);
+    if (tag == kExtensible) {
+        if (formatLength < 40)
+            return 0;
+        tag = le16(bytes, format + 24);  // the first two bytes of the subformat's GUID
+    }
+    if (channels == 0 || blockAlign == 0)
+        return 0;
+    switch (tag) {
+    case kPcm:
+    case kFloat:
+        if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
+            return 0;
+        return dataBytes / (channels * (bits / 8));
+    case kALaw:
+    case kMuLaw:
+        return dataBytes / channels;
+    case kMsAdpcm:
+    case kImaAdpcm: {
+        // Each block starts with whole samples, then holds a code of `bits`
+        // bits for each of the others; a cut-short last block still decodes.
+        if (bits == 0)
+            return 0;
+        const std::uint64_t blocks = (dataBytes + blockAlign - 1) / blockAlign;
+        return blocks * (8 * blockAlign / (channels * bits) + 2);
+    }
+    default:
+        return 0;
+    }
+}
+
+// Whether `bytes` is a RIFF/WAVE file with a fmt chunk and then a data
+// chunk, whose sound lasts at most `maxSeconds`. SDL_mixer would take more:
+// MIDI and other formats whose few bytes can ask for hours of sound. A data
+// chunk that claims more than the file holds, as in a file cut short or
+// written to a pipe, is shortened to what the file holds, since SDL allocates
+// what the chunk claims before it reads.
+bool makeWaveFitLimits(std::vector<std::uint8_t>& bytes, std::uint32_t maxSeconds)
+{
+    if (bytes.size() < 12 || !isTag(bytes, 0, "RIFF") || !isTag(bytes, 8, "WAVE"))
+        return false;
+    std::size_t format = 0;
+    std::uint32_t formatLength = 0;
+    for (std::size_t at = 12; bytes.size() - at >= 8;) {
+        const std::size_t body = at + 8;
+        std::uint32_t length = le32(bytes, at + 4);
+        if (isTag(bytes, at, "data")) {
+            if (format == 0)
+                return false;
+            if (length > bytes.size() - body) {
+                length = std::uint32_t(bytes.size() - body);
+                for (int i = 0; i < 4; ++i)
+                    bytes[at + 4 + std::size_t(i)] = std::uint8_t(length >> (8 * i));
+            }
+            const std::uint32_t rate = le32(bytes, format + 4);
+            const std::uint64_t frames = mostFrames(bytes, format, formatLength, length);
+            return rate != 0 && frames != 0 && frames <= std::uint64_t(maxSeconds) * rate;
+        }
+        if (length > bytes.size() - body)
+            return false;
+        if (isTag(bytes, at, "fmt ") && format == 0) {
+            if (length < 16)
+                return false;
+            format = body;
+            formatLength = length;
+        }
+        at = body + length + (length & 1);
+        if (at > bytes.size())
+            return false;
+    }
+    return false;  // no data chunk
 }
 
 }  // namespace
@@ -103,18 +241,13 @@ std::string SoundPlayer::driverName() const
 
 SoundPlayer::Chunk SoundPlayer::loadFile(const std::string& fileName)
 {
-    // Only a regular file of a sound's size goes to the decoder: a named pipe
-    // would block the program, and a huge file would fill its memory.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(fileName, error) ||
-        std::filesystem::file_size(fileName, error) > kMaxFileBytes || error)
+    std::optional<std::vector<std::uint8_t>> bytes = readSoundFile(fileName, kMaxFileBytes);
+    if (!bytes || !makeWaveFitLimits(*bytes, kMaxSeconds))
         return nullptr;
-    // The file is closed here rather than by SDL_mixer, which leaves it open
-    // for some files that are not sounds.
-    const std::unique_ptr<SDL_RWops, FileCloser> file(SDL_RWFromFile(fileName.c_str(), "rb"));
-    if (!file)
+    const std::unique_ptr<SDL_RWops, FileCloser> memory(SDL_RWFromConstMem(bytes->data(), int(bytes->size())));
+    if (!memory)
         return nullptr;
-    return Chunk(Mix_LoadWAV_RW(file.get(), 0));
+    return Chunk(Mix_LoadWAV_RW(memory.get(), 0));
 }
 
 void SoundPlayer::play(const std::string& fileName)

@@ -11,11 +11,16 @@ namespace forms::sdl {
 
 // One sound at a time through SDL_mixer, on a single channel: a new sound
 // stops the one playing. A file is read by name each time it is played; one
-// that is missing, unreadable or too large plays a short beep made in memory.
-// Without any audio device nothing plays, and playing still returns at once.
+// that is missing, unreadable, not a RIFF/WAVE file, too large or too long
+// plays a short beep made in memory. Without any audio device nothing plays,
+// and playing still returns at once.
 class SoundPlayer {
 public:
     static constexpr std::uint64_t kMaxFileBytes = 8u << 20;
+    // The longest sound played. Its length is read from the header, since a
+    // file of a few bytes can claim hours of sound at a low sample rate, all of
+    // which the mixer would convert into memory.
+    static constexpr std::uint32_t kMaxSeconds = 60;
 
     // Opens SDL's audio and the mixer. When the machine's device cannot be
     // opened, `fallbackDriver` (SDL's silent "dummy" driver unless a test asks
@@ -38,8 +43,8 @@ public:
     using Chunk = std::unique_ptr<Mix_Chunk, ChunkFreer>;
 
     // The sound in `fileName`, converted to the mixer's format; nullptr for a
-    // file that is missing, unreadable, too large or not a sound. The mixer
-    // must be open, as it is while a player with audio exists.
+    // file that is missing, unreadable, too large, too long or not a WAV file.
+    // The mixer must be open, as it is while a player with audio exists.
     static Chunk loadFile(const std::string& fileName);
 
 private:

@@ -14,6 +14,8 @@ using forms::sdl::SoundPlayer;
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // SDL would turn SIGINT and SIGTERM into quit events: the fuzzer must stop.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Open for the whole run: the mixer's device is what loading converts to.
     static SoundPlayer player;
     if (!player.hasAudio())

@@ -1,0 +1,235 @@
+# Shared by the benchmark scripts; sourced, never run. It gives each script an
+# X server of its own with no window manager, starts programs there with their
+# tick log (QUINBELL_TICK_LOG), reads their CPU time and peak memory from
+# /proc, works out tick figures from the log, and collects the rows of a result
+# table.
+#
+# A script calls bench_begin NAME first. The globals it may use afterwards:
+#   work   a scratch folder, removed on exit
+#   pid    the program started last, until it is stopped
+#   wid    its window
+#
+# Rows go to the file named by QUINBELL_BENCH_ROWS when it is set (report.sh
+# gathers every script's rows into one table that way), otherwise to a file
+# of the script's own that bench_table prints.
+
+bench_begin() {
+    bench_name=$1
+    work=$(mktemp -d)
+    pid=
+    wid=
+    bench_xvfb_pid=
+    bench_rows=${QUINBELL_BENCH_ROWS:-$work/rows}
+    clock_ticks=$(getconf CLK_TCK)
+    trap bench_cleanup EXIT
+    trap 'exit 1' INT TERM HUP
+}
+
+bench_cleanup() {
+    if [ -n "$pid" ]; then
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    fi
+    if [ -n "$bench_xvfb_pid" ]; then
+        kill "$bench_xvfb_pid" 2>/dev/null
+        wait "$bench_xvfb_pid" 2>/dev/null
+    fi
+    rm -rf "$work"
+}
+
+bench_die() {
+    echo "$bench_name: $*" >&2
+    exit 1
+}
+
+bench_require() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || bench_die "$tool is not installed"
+    done
+}
+
+# Starts an X server of our own; it picks a free display number itself.
+bench_start_x() {
+    bench_require Xvfb xdotool awk
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    bench_xvfb_pid=$!
+    local _
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/display" ] || bench_die "Xvfb did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY=":$(head -n 1 "$work/display")"
+}
+
+# bench_start NAME FOLDER COMMAND...: starts COMMAND in FOLDER with its tick log
+# in $work/NAME.log and waits for its window. The wall-clock time just before
+# exec is kept, to measure the start-up.
+bench_start() {
+    local name=$1 folder=$2
+    shift 2
+    (
+        cd "$folder" || exit 1
+        # No desktop session, so no session bus for D-Bus to look for.
+        export QUINBELL_TICK_LOG="$work/$name.log" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+            DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
+        echo "$EPOCHREALTIME" >"$work/$name.exec"
+        exec "$@"
+    ) >"$work/$name.out" 2>&1 &
+    pid=$!
+    wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+    [ -n "$wid" ] || bench_die "$name showed no window: $(cat "$work/$name.out")"
+}
+
+# CPU time in clock ticks, user and system: of every thread of the program,
+# and of its main thread alone, which runs the event loop.
+bench_cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+bench_main_thread_cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/task/$pid/stat"; }
+
+# bench_measure_begin NAME ... bench_measure_end NAME: measures the running
+# program between the two calls: CPU time (all threads, user and system) per
+# second of wall clock in per cent of one core, into NAME.cpu, and that of the
+# main thread alone, into NAME.main-cpu; the wall-clock window, into
+# NAME.window; VmHWM in kB at the end, into NAME.hwm.
+bench_measure_begin() {
+    echo "$EPOCHREALTIME $(bench_cpu_ticks) $(bench_main_thread_cpu_ticks)" >"$work/$1.begin"
+}
+
+bench_measure_end() {
+    local name=$1 t0 c0 main0 t1 c1 main1
+    t1=$EPOCHREALTIME
+    c1=$(bench_cpu_ticks)
+    main1=$(bench_main_thread_cpu_ticks)
+    read -r t0 c0 main0 <"$work/$name.begin"
+    awk -v c="$((c1 - c0))" -v hz="$clock_ticks" -v a="$t0" -v b="$t1" \
+        'BEGIN {printf "%.2f\n", 100 * c / hz / (b - a)}' >"$work/$name.cpu"
+    awk -v c="$((main1 - main0))" -v hz="$clock_ticks" -v a="$t0" -v b="$t1" \
+        'BEGIN {printf "%.2f\n", 100 * c / hz / (b - a)}' >"$work/$name.main-cpu"
+    echo "$t0 $t1" >"$work/$name.window"
+    awk '/^VmHWM/ {print $2}' "/proc/$pid/status" >"$work/$name.hwm"
+}
+
+bench_measure() {
+    bench_measure_begin "$2"
+    sleep "$1"
+    bench_measure_end "$2"
+}
+
+# CPU time is counted in clock ticks (10 ms each, as a rule): the resolution
+# of NAME's CPU figure in per cent, for the slack of a comparison.
+bench_cpu_resolution() {
+    local from to
+    read -r from to <"$work/$1.window"
+    awk -v hz="$clock_ticks" -v a="$from" -v b="$to" 'BEGIN {printf "%.2f\n", 100 / hz / (b - a)}'
+}
+
+# Asks the program to quit (SDL makes SIGTERM a quit request, so the tick log
+# is written out) and waits for it.
+bench_stop() {
+    kill -TERM "$pid"
+    wait "$pid"
+    pid=
+}
+
+# bench_click X Y: one click of the left button at client pixel (X, Y).
+bench_click() {
+    xdotool mousemove --window "$wid" "$1" "$2" click 1
+}
+
+# The game's opening ends at the third click on the next button, which lies at
+# (496, 424) on the story panel, 105x33, the panel's drawing area beginning 2
+# pixels in; the shake moves it by at most 3 pixels, well inside its half-width.
+bench_finish_opening() {
+    local _
+    for _ in 1 2 3; do
+        bench_click $((2 + 496 + 52)) $((2 + 424 + 16))
+        sleep 0.3
+    done
+}
+
+# bench_tick_figures NAME PERIOD_US: figures of the ticks of a timer of that
+# period within NAME's measured window, as "p50 p99 max served lost" (lateness
+# in ms). The log has a line for each time the loop served timers, with the
+# earliest deadline due; the engine keeps every deadline on its timer's grid
+# (next = previous + period), so a line belongs to a timer of that period when
+# the deadline before or after it lies exactly one period away. A tick served
+# n periods late or more stood in for n ticks that never came: those are lost.
+bench_tick_figures() {
+    local name=$1 period_us=$2 from to
+    read -r from to <"$work/$name.window"
+    awk -v from="$from" -v to="$to" -v period="$period_us" '
+        /^first-present/ { offset = $4 - $2 }   # monotonic minus wall clock, µs
+        /^tick/ { deadline[n] = $2; late[n] = $3; n++ }
+        END {
+            lo = from * 1e6 + offset; hi = to * 1e6 + offset
+            m = 0; lost = 0
+            for (i = 0; i < n; i++) {
+                if (deadline[i] < lo || deadline[i] > hi) continue
+                if (!((i > 0 && deadline[i] - deadline[i - 1] == period) ||
+                      (i + 1 < n && deadline[i + 1] - deadline[i] == period))) continue
+                sample[m++] = late[i]
+                lost += int(late[i] / period)
+            }
+            if (m == 0) { print "nan nan nan 0 0"; exit }
+            # a plain insertion sort keeps the script free of gawk extensions
+            for (i = 1; i < m; i++) { v = sample[i]; for (j = i - 1; j >= 0 && sample[j] > v; j--) sample[j + 1] = sample[j]; sample[j + 1] = v }
+            printf "%.3f %.3f %.3f %d %d\n", sample[int(0.5 * (m - 1))] / 1000, sample[int(0.99 * (m - 1))] / 1000, sample[m - 1] / 1000, m, lost
+        }' "$work/$name.log"
+}
+
+# Milliseconds from the exec of NAME to its first present.
+bench_startup_ms() {
+    local name=$1 exec_time
+    exec_time=$(cat "$work/$name.exec")
+    awk -v exec_time="$exec_time" '/^first-present/ {printf "%.1f\n", ($2 / 1e6 - exec_time) * 1000}' "$work/$name.log"
+}
+
+bench_cpu() { cat "$work/$1.cpu"; }
+bench_main_thread_cpu() { cat "$work/$1.main-cpu"; }
+bench_hwm_mb() { awk '{printf "%.1f\n", $1 / 1024}' "$work/$1.hwm"; }
+
+# bench_row FIGURE VALUE BASELINE AGAINST RULE [LIMIT [SLACK]]: one row of
+# the result table, with the verdict. AGAINST names the baseline. RULE:
+#   le     VALUE <= LIMIT
+#   eq     VALUE == LIMIT
+#   ratio  VALUE <= LIMIT x BASELINE + SLACK (SLACK defaults to 0; with a
+#          BASELINE of 0 and no SLACK, VALUE must be 0 too)
+#   near   VALUE within SLACK of LIMIT
+#   none   shown, not judged
+bench_row() {
+    awk -v name="$1" -v q="$2" -v m="$3" -v against="$4" -v rule="$5" -v limit="${6:-}" -v slack="${7:-0}" 'BEGIN {
+        ratio = (m ~ /^[0-9.]+$/ && m + 0 != 0 && q ~ /^-?[0-9.]+$/) ? sprintf("%.2f", q / m) : "-"
+        if (rule == "none") ok = -1
+        else if (q !~ /^-?[0-9.]+$/) ok = 0
+        else if (rule == "le") ok = (q + 0 <= limit + 0)
+        else if (rule == "eq") ok = (q + 0 == limit + 0)
+        else if (rule == "ratio") ok = (q + 0 <= limit * m + slack + 1e-9)
+        else if (rule == "near") ok = (q - limit <= slack + 0 && limit - q <= slack + 0)
+        else ok = -1
+        if (rule == "le") target = "<= " limit
+        else if (rule == "eq") target = "= " limit
+        else if (rule == "ratio") target = "<= " limit "x" (slack + 0 > 0 ? " +" slack : "")
+        else if (rule == "near") target = limit " +-" slack
+        else target = ""
+        verdict = ok < 0 ? "" : (ok ? "ok" : "MISSED")
+        printf "%s|%s|%s|%s|%s|%s|%s\n", name, q, m, against, ratio, target, verdict
+    }' >>"$bench_rows"
+}
+
+# A heading between rows.
+bench_section() {
+    echo "# $*" >>"$bench_rows"
+}
+
+# Prints the rows collected so far as a table.
+bench_table() {
+    bench_print_rows "$bench_rows"
+}
+
+bench_print_rows() {
+    awk -F'|' '
+        BEGIN { printf "%-46s %10s %10s  %-14s %6s  %-12s %s\n", "figure", "measured", "baseline", "baseline is", "ratio", "target", "verdict" }
+        /^# / { printf "\n%s\n", substr($0, 3); next }
+        { printf "%-46s %10s %10s  %-14s %6s  %-12s %s\n", $1, $2, $3, $4, $5, $6, $7 }' "$1"
+}

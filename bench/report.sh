@@ -1,0 +1,99 @@
+#!/bin/bash
+# The performance report: every benchmark of the project in one go, and one
+# table of every figure beside its baseline from the same run, their ratio,
+# the target and the verdict. Run it by hand on an otherwise quiet machine:
+# other load shows up as lateness and CPU time. The load average at the start
+# and the end is printed with the table.
+#
+#   the scene's drawing operations against a plain copy   (scene_bench)
+#   the opening's 10 ms shake, start-up, peak memory       (opening_bench.sh)
+#   the ending's endless 10 ms shake                       (ending_bench.sh)
+#   a minute of the chase clock at 100 ms                  (chase_bench.sh)
+#   the game idle, waiting on the restart button           (idle_bench.sh)
+#   a 100 ms timer of the engine over ten minutes          (drift_bench.sh)
+#
+# usage: report.sh BUILD_DIR [--quick]
+#   BUILD_DIR is a build configured with -DQUINBELL_BENCH=ON and built (the
+#   target performance_report builds what it needs and runs this). The full
+#   run takes about 16 minutes, 10 of them the drift; --quick shortens every
+#   measurement (the drift to 60 s) and takes about 3 minutes.
+
+set -u
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/bench_lib.sh"
+
+usage="usage: report.sh BUILD_DIR [--quick]"
+build=$(realpath "${1:?$usage}")
+quick=
+case "${2:-}" in
+"") ;;
+--quick) quick=yes ;;
+*) echo "$usage" >&2; exit 2 ;;
+esac
+
+bench_begin report
+game_dir=$build/game
+minimal=$build/bench/minimal_shake
+scene_bench=$build/bench/scene_bench
+drift_clock=$build/bench/drift_clock
+for program in "$game_dir/quinbell" "$minimal" "$scene_bench" "$drift_clock"; do
+    [ -x "$program" ] || bench_die "no program at $program: configure with -DQUINBELL_BENCH=ON and build"
+done
+
+if [ -n "$quick" ]; then
+    shake_seconds=5 chase_seconds=20 idle_seconds=5 drift_seconds=60
+    scene_flags=(--benchmark_min_time=0.1)
+else
+    shake_seconds=10 chase_seconds=60 idle_seconds=10 drift_seconds=600
+    scene_flags=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
+fi
+
+export QUINBELL_BENCH_ROWS=$work/all-rows
+bench_rows=$QUINBELL_BENCH_ROWS
+: >"$bench_rows"
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+started=$EPOCHREALTIME
+
+# run TITLE LOG COMMAND...: runs one benchmark, its own output kept in LOG; a
+# benchmark that fails leaves a row that says so, and the others go on.
+run() {
+    local title=$1 log=$work/$2
+    shift 2
+    echo "report: $title" >&2
+    if ! "$@" >"$log" 2>&1; then
+        echo "report: $title FAILED; its output:" >&2
+        sed 's/^/    /' "$log" >&2
+        bench_section "$title"
+        bench_row "$title" FAILED "-" "" eq 0
+    fi
+}
+
+scene() {
+    "$scene_bench" "${scene_flags[@]}" || return 1
+}
+run "scene drawing" scene.log scene
+if grep -q '^ratio to plain copy:' "$work/scene.log"; then
+    bench_section "Scene drawing on the game screen (headless), against a plain memcpy of the same rectangles"
+    while read -r _ _ _ _ operation pixels drawn plain _; do
+        bench_row "draw ${operation}, ${pixels} px (us)" "$drawn" "$plain" "plain copy" ratio 2
+    done < <(grep '^ratio to plain copy:' "$work/scene.log")
+fi
+
+run "opening (${shake_seconds} s each)" opening.log bash "$here/opening_bench.sh" "$game_dir" "$minimal" "$shake_seconds"
+run "endless shake (${shake_seconds} s each)" ending.log bash "$here/ending_bench.sh" "$game_dir" "$minimal" "$shake_seconds"
+run "chase (${chase_seconds} s each)" chase.log bash "$here/chase_bench.sh" "$game_dir" "$minimal" "$chase_seconds"
+run "idle (${idle_seconds} s each)" idle.log bash "$here/idle_bench.sh" "$game_dir" "$minimal" "$idle_seconds"
+run "drift (${drift_seconds} s)" drift.log bash "$here/drift_bench.sh" "$drift_clock" "$drift_seconds"
+
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+echo
+echo "quinbell performance report${quick:+ (quick)}: $(date '+%Y-%m-%d %H:%M'), $(nproc) cores, build $build"
+awk -v a="$started" -v b="$EPOCHREALTIME" -v before="$load_before" -v after="$load_after" \
+    'BEGIN {printf "took %.0f s; load average %s before, %s after\n", b - a, before, after}'
+echo "Baselines: minimal_shake (the least SDL program doing the same visible work), run beside each game run;"
+echo "a plain memcpy of the same rectangles; the ideal tick count. CPU in % of one core from utime+stime"
+echo "(10 ms clock ticks, so CPU targets allow one tick of slack: the +N in the target)."
+bench_print_rows "$bench_rows"
+missed=$(grep -c '|MISSED$' "$bench_rows")
+echo
+echo "$missed figure(s) missed their target."
