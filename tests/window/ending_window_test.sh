@@ -48,8 +48,8 @@ convert -size 640x480 xc:'#FF0000' \( "$expected/ending.bmp" -crop 400x480+240+0
 for k in 0 1 2 3; do
     convert "$work/ending-base.ppm" \( "$expected/ending.bmp" -crop "90x90+${frames[$k]}" +repage \) \
         -geometry "$lips" -composite "$work/ending$k.ppm" || fail "cannot build frame $k"
-    masked "$work/ending$k.ppm[639x479+1+1]" "$work/ending$k-masked.ppm" "$(shifted $label1_box)" \
-        "$(shifted ${credit_boxes[0]})" "$(shifted ${credit_boxes[1]})" "$(shifted ${credit_boxes[2]})"
+    masked "$work/ending$k.ppm[639x479+1+1]" "$work/ending$k-masked.ppm" "$(shifted "$label1_box")" \
+        "$(shifted "${credit_boxes[0]}")" "$(shifted "${credit_boxes[1]}")" "$(shifted "${credit_boxes[2]}")"
 done
 # The square of the lips in each frame, and what each label's box shows while
 # the label is hidden.
@@ -87,7 +87,7 @@ panel_place() {
 label_state() {
     local shot=$1 box=$2
     local size=${box%%+*} at=${box#*+}
-    local part="$shot[$size+$((2 + panel_left + ${at%+*}))+$((2 + panel_top + ${at#*+}))]"
+    local part="${shot}[$size+$((2 + panel_left + ${at%+*}))+$((2 + panel_top + ${at#*+}))]"
     if [ "$(differing_pixels "$part" "$work/hidden-$box.ppm")" = 0 ]; then
         echo hidden
         return
@@ -121,15 +121,15 @@ read_ending() {
     if [ "$mode" = quick ]; then
         local lips_at="90x90+$((2 + panel_left + 296))+$((2 + panel_top + 194))"
         for k in $(seq "$last" 3) $(seq 0 $((last - 1))); do
-            if [ "$(differing_pixels "$shot[$lips_at]" "$work/lips$k.ppm")" = 0 ]; then
+            if [ "$(differing_pixels "${shot}[$lips_at]" "$work/lips$k.ppm")" = 0 ]; then
                 frame=$k
                 break
             fi
         done
         [ -n "$frame" ] || fail "the square of the lips shows none of the profile's frames ($name)"
     else
-        masked "$shot[639x479+$((3 + panel_left))+$((3 + panel_top))]" "$work/$name-masked.ppm" "$(shifted $label1_box)" \
-            "$(shifted ${credit_boxes[0]})" "$(shifted ${credit_boxes[1]})" "$(shifted ${credit_boxes[2]})"
+        masked "${shot}[639x479+$((3 + panel_left))+$((3 + panel_top))]" "$work/$name-masked.ppm" "$(shifted "$label1_box")" \
+            "$(shifted "${credit_boxes[0]}")" "$(shifted "${credit_boxes[1]}")" "$(shifted "${credit_boxes[2]}")"
         for k in $(seq "$last" 3) $(seq 0 $((last - 1))); do
             if [ "$(differing_pixels "$work/$name-masked.ppm" "$work/ending$k-masked.ppm")" = 0 ]; then
                 frame=$k

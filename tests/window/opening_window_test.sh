@@ -13,6 +13,8 @@
 game_dir=${1:?usage: opening_window_test.sh GAME_DIR}
 source "$(dirname "$0")/window_lib.sh"
 
+caption='クインベル　～ミルフェア～'
+
 prepare_slides
 start_x_server
 start_game

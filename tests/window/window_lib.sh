@@ -18,7 +18,6 @@ if ! command -v Xvfb >/dev/null; then
     exit 77
 fi
 
-caption='クインベル　～ミルフェア～'
 client_width=645
 client_height=486
 client_x=196
