@@ -59,9 +59,15 @@ bench_row "10 ms ticks, endless shake: lateness p99 (ms)" "$q99" "$m99" minimal_
 bench_row "10 ms ticks, endless shake: lateness max (ms)" "$qmax" "$mmax" minimal_shake none
 bench_row "10 ms ticks, endless shake: served" "$qticks" "$mticks" minimal_shake none
 bench_row "10 ms ticks, endless shake: lost" "$qlost" "$mlost" minimal_shake eq 0
+slack=$(bench_cpu_resolution quinbell-ending)
 bench_row "CPU, endless shake (% of a core)" "$(bench_cpu quinbell-ending)" "$(bench_cpu minimal)" minimal_shake \
-    ratio 1.3 "$(bench_cpu_resolution quinbell-ending)"
-bench_row "peak resident memory, through the ending (MB)" "$(bench_hwm_mb quinbell-ending)" "$(bench_hwm_mb minimal)" \
+    ratio 1.3 "$slack"
+# The game has threads of SDL's beside its event loop (the sound's, for one).
+bench_row "CPU, endless shake, event thread alone" "$(bench_main_thread_cpu quinbell-ending)" \
+    "$(bench_main_thread_cpu minimal)" minimal_shake ratio 1.3 "$slack"
+# The game's run went through the opening and the start of the chase before
+# the ending: its peak covers all three.
+bench_row "peak resident memory, opening to shake (MB)" "$(bench_hwm_mb quinbell-ending)" "$(bench_hwm_mb minimal)" \
     minimal_shake le 32
 
 [ -n "${QUINBELL_BENCH_ROWS:-}" ] || bench_table

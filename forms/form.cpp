@@ -86,7 +86,7 @@ Button& Form::addButton(Control* container, std::string name, Rect bounds, std::
 
 Timer& Form::addTimer(std::string name)
 {
-    timers_.push_back(std::unique_ptr<Timer>(new Timer(*this, std::move(name), int(timers_.size()))));
+    timers_.push_back(std::unique_ptr<Timer>(new Timer(*this, std::move(name))));
     return *timers_.back();
 }
 

@@ -28,11 +28,10 @@ public:
 
 private:
     friend class Form;
-    Timer(Form& form, std::string name, int order) : form_(form), name_(std::move(name)), order_(order) {}
+    Timer(Form& form, std::string name) : form_(form), name_(std::move(name)) {}
 
     Form& form_;
     std::string name_;
-    int order_;
     int interval_ = 0;
     std::int64_t deadline_ = 0;
 };

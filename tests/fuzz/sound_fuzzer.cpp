@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <SDL.h>
+
 #include "forms/sdl/sound_player.h"
 #include "input_file.h"
 

@@ -336,6 +336,16 @@ TEST_F(SoundFileTest, TakesASoundOfTheLongestLengthAndNoLonger)
     EXPECT_EQ(loadedBytes(slowWav(framesAtTheLimit + 1)), 0u);
 }
 
+// 4000 bytes at one sample a second: over an hour of sound, for whose
+// conversion to 44.1 kHz SDL computed a size that wrapped round, and asked
+// for 18 EB.
+TEST_F(SoundFileTest, RefusesAFewBytesThatLastAnHourWithoutAllocatingForThem)
+{
+    const LargestAllocation largest;
+    EXPECT_EQ(loadedBytes(waveFile({1, 1, 1, 1, 8}, test_files::Bytes(4000, 0x80))), 0u);
+    EXPECT_LT(largest.bytes(), std::size_t(1) << 20);
+}
+
 TEST(SoundPlayer, PlaysAGoodWavAsItIs)
 {
     const test_files::TempFolder folder;
