@@ -4,7 +4,8 @@
 # manager. For each it gives the lateness of the 10 ms ticks, the ticks lost,
 # the CPU time per second, the time from exec to the first present and the
 # peak resident memory, then the CPU per second while only a 100 ms timer
-# runs, and the ratio of each figure to the yardstick's. Run it by hand on an
+# runs, and the ratio of each figure to the yardstick's. The start-up is the
+# median of a few starts of each. Run it by hand on an
 # otherwise quiet machine: other load shows up as lateness.
 #
 # usage: opening_bench.sh GAME_DIR MINIMAL_SHAKE [SECONDS]
@@ -54,6 +55,29 @@ sleep "$settle_seconds"
 bench_measure "$chase_seconds" minimal-chase
 bench_stop
 
+# One start-up varies by tens of milliseconds from the next: each program is
+# started a few more times, in turns, and the median is taken.
+startup_runs=5
+for run in $(seq "$startup_runs"); do
+    for program in quinbell minimal; do
+        if [ "$program" = quinbell ]; then
+            bench_start "start-$program-$run" "$game_dir" ./quinbell
+        else
+            bench_start "start-$program-$run" "$game_dir" "$minimal"
+        fi
+        sleep 0.5
+        bench_stop
+    done
+done
+
+# The median start-up of program $1 over its runs, in ms.
+startup_median() {
+    local run
+    for run in $(seq "$startup_runs"); do
+        bench_startup_ms "start-$1-$run"
+    done | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'
+}
+
 read -r q50 q99 qmax qticks qlost <<<"$(bench_tick_figures quinbell 10000)"
 read -r m50 m99 mmax mticks mlost <<<"$(bench_tick_figures minimal 10000)"
 slack=$(bench_cpu_resolution quinbell)
@@ -66,7 +90,8 @@ bench_row "10 ms ticks, opening: lateness max (ms)" "$qmax" "$mmax" minimal_shak
 bench_row "10 ms ticks, opening: served" "$qticks" "$mticks" minimal_shake none
 bench_row "10 ms ticks, opening: lost" "$qlost" "$mlost" minimal_shake eq 0
 bench_row "CPU, opening shake (% of a core)" "$(bench_cpu quinbell)" "$(bench_cpu minimal)" minimal_shake ratio 1.3 "$slack"
-bench_row "exec to first present (ms)" "$(bench_startup_ms quinbell)" "$(bench_startup_ms minimal)" minimal_shake ratio 1.3
+bench_row "exec to first present, median of ${startup_runs} (ms)" "$(startup_median quinbell)" "$(startup_median minimal)" \
+    minimal_shake ratio 1.3
 bench_row "peak resident memory, opening (MB)" "$(bench_hwm_mb quinbell)" "$(bench_hwm_mb minimal)" minimal_shake le 32
 bench_row "CPU, 100 ms chase state (% of a core)" "$(bench_cpu quinbell-chase)" "$(bench_cpu minimal-chase)" "minimal 100ms" ratio 1.3 "$chase_slack"
 
