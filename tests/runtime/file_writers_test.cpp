@@ -173,13 +173,13 @@ TEST(WriteWav, SamplesRoundTripThroughSdl)
         SCOPED_TRACE(rate);
         const std::string path = scratch("round-trip.wav");
         assets::writeWav(path, samples, rate);
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec format{};
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        ASSERT_NE(SDL_LoadWAV(path.c_str(), &spec, &buffer, &length), nullptr) << SDL_GetError();
-        EXPECT_EQ(spec.freq, rate);
-        EXPECT_EQ(spec.format, AUDIO_S16LSB);
-        EXPECT_EQ(spec.channels, 1);
+        ASSERT_NE(SDL_LoadWAV(path.c_str(), &format, &buffer, &length), nullptr) << SDL_GetError();
+        EXPECT_EQ(format.freq, rate);
+        EXPECT_EQ(format.format, AUDIO_S16LSB);
+        EXPECT_EQ(format.channels, 1);
         ASSERT_EQ(length, samples.size() * 2);
         for (std::size_t i = 0; i < samples.size(); ++i) {
             const auto got = std::int16_t(buffer[2 * i] | (buffer[2 * i + 1] << 8));

@@ -77,15 +77,15 @@ TEST(MadeCursors, LoadAs32x32WithTransparentCornersAndAnOutlinedShape)
 
 TEST(MadeCry, IsMono16BitPcmAt22050HzLastingHalfToNineTenthsOfASecond)
 {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    ASSERT_NE(SDL_LoadWAV(runtimeFile("UOH.WAV").c_str(), &spec, &buffer, &length), nullptr) << SDL_GetError();
+    ASSERT_NE(SDL_LoadWAV(runtimeFile("UOH.WAV").c_str(), &format, &buffer, &length), nullptr) << SDL_GetError();
     SDL_FreeWAV(buffer);
-    EXPECT_EQ(spec.freq, 22050);
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
-    EXPECT_EQ(spec.channels, 1);
-    const double seconds = double(length) / 2 / spec.freq;
+    EXPECT_EQ(format.freq, 22050);
+    EXPECT_EQ(format.format, AUDIO_S16LSB);
+    EXPECT_EQ(format.channels, 1);
+    const double seconds = double(length) / 2 / format.freq;
     EXPECT_GE(seconds, 0.5);
     EXPECT_LE(seconds, 0.9);
 }
