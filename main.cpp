@@ -5,5 +5,6 @@
 
 int main()
 {
-    return forms::sdl::runApplication([](forms::Backend& backend) { return std::make_unique<Form1>(backend); });
+    return forms::sdl::runApplication(Form1::programInfo(),
+                                      [](forms::Backend& backend) { return std::make_unique<Form1>(backend); });
 }

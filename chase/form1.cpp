@@ -24,9 +24,11 @@ const Font kDefaultFont{"ＭＳ Ｐゴシック", 9, false};
 const forms::Pixel kRed = forms::rgb(255, 0, 0);
 const forms::Pixel kBlack = forms::rgb(0, 0, 0);
 
+const char* const kCaption = "クインベル　～ミルフェア～";
+
 forms::WindowSettings windowSettings()
 {
-    return {"クインベル　～ミルフェア～", {645, 486}, {196, 139}, assets::builtinPicture(assets::BuiltinPicture::WindowIcon)};
+    return {kCaption, {645, 486}, {196, 139}, assets::builtinPicture(assets::BuiltinPicture::WindowIcon)};
 }
 
 forms::PictureBox& holder(forms::Form& form, const char* name, forms::Point place, forms::Bitmap picture,
@@ -49,6 +51,15 @@ forms::ControlArray<forms::PictureBox> holderArray(forms::Form& form, const char
 }
 
 }  // namespace
+
+forms::ProgramInfo Form1::programInfo()
+{
+    return {kCaption,
+            "quinbell",
+            "quinbell-fonts.conf",
+            {{kBrush20.face, "AoyagiKouzanFontT", "fonts-aoyagi-kouzan-t"},
+             {kGothicBold9.face, "IPAPGothic", "fonts-ipafont-gothic"}}};
+}
 
 std::int16_t raiseWariness(std::int16_t wariness, int by)
 {

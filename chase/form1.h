@@ -5,6 +5,7 @@
 #include "chase/game_state.h"
 #include "forms/drawing.h"
 #include "forms/form.h"
+#include "forms/program.h"
 
 // The game's only window, with every control, the game state and the counters
 // that single handlers keep from one call to the next. Its handlers are named
@@ -14,6 +15,10 @@
 class Form1 : public forms::Form {
 public:
     explicit Form1(forms::Backend& backend);
+
+    // What the engine needs to know of the game before the window exists: its
+    // caption, its installed folder and the fonts that stand in for its faces.
+    static forms::ProgramInfo programInfo();
 
     // --- controls, in the order they lie from bottom to top ---
     // Picture holders, outside the client area at its designed size.

@@ -201,7 +201,8 @@ void reportError(const std::string& title, const std::string& message, SDL_Windo
 
 }  // namespace
 
-int runApplication(const std::function<std::unique_ptr<forms::Form>(forms::Backend&)>& makeForm)
+int runApplication(const ProgramInfo& program,
+                   const std::function<std::unique_ptr<forms::Form>(forms::Backend&)>& makeForm)
 {
     const SdlVideo video;
     if (!video.isReady()) {
@@ -210,16 +211,15 @@ int runApplication(const std::function<std::unique_ptr<forms::Form>(forms::Backe
     }
 
     // Declared in the order they must be made; they go in the reverse order.
-    std::string title = "quinbell";
+    const std::string& title = program.caption;
     std::unique_ptr<SdlBackend> backend;
     std::unique_ptr<Form> form;
     std::unique_ptr<GameWindow> window;
     try {
-        backend = std::make_unique<SdlBackend>();
+        backend = std::make_unique<SdlBackend>(program);
         form = makeForm(*backend);
         if (!form)
             throw Error("the program made no window to show");
-        title = form->window().caption;
         // Load runs before the window exists: an error there ends the program
         // before anything shows.
         form->load();

@@ -5,6 +5,7 @@
 
 #include "forms/backend.h"
 #include "forms/form.h"
+#include "forms/program.h"
 
 namespace forms::sdl {
 
@@ -17,6 +18,7 @@ namespace forms::sdl {
 //
 // The environment variable QUINBELL_TICK_LOG names a file for timing records
 // of the benchmarks (tick_log.h).
-int runApplication(const std::function<std::unique_ptr<forms::Form>(forms::Backend&)>& makeForm);
+int runApplication(const ProgramInfo& program,
+                   const std::function<std::unique_ptr<forms::Form>(forms::Backend&)>& makeForm);
 
 }  // namespace forms::sdl

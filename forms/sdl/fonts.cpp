@@ -88,7 +88,8 @@ FontRenderer::TtfLibrary::TtfLibrary()
 
 FontRenderer::TtfLibrary::~TtfLibrary() { TTF_Quit(); }
 
-FontRenderer::FontRenderer(const std::string& aliasFile)
+FontRenderer::FontRenderer(const std::string& aliasFile, std::vector<FontSubstitute> substitutes)
+    : substitutes_(std::move(substitutes))
 {
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(aliasFile, ignored))
@@ -214,15 +215,15 @@ bool FontRenderer::providesAllGlyphs(const Font& font, const std::string& utf8)
 
 std::string FontRenderer::matchedFamily(const Font& font) { return match(font.face, font.bold).family; }
 
-std::string fontAliasFile()
+std::string fontAliasFile(const std::string& dataFolder, const std::string& fileName)
 {
     char* base = SDL_GetBasePath();
     if (base == nullptr)
         throw Error(std::string("cannot find the program's folder for the font alias file: ") + SDL_GetError());
     const std::filesystem::path folder = base;
     SDL_free(base);
-    const std::filesystem::path beside = folder / "quinbell-fonts.conf";
-    const std::filesystem::path installed = folder / ".." / "share" / "quinbell" / "quinbell-fonts.conf";
+    const std::filesystem::path beside = folder / fileName;
+    const std::filesystem::path installed = folder / ".." / "share" / dataFolder / fileName;
     std::error_code ignored;
     if (!std::filesystem::exists(beside, ignored) && std::filesystem::exists(installed, ignored))
         return installed.lexically_normal().string();

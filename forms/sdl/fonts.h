@@ -4,9 +4,11 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include <SDL_ttf.h>
 
+#include "forms/program.h"
 #include "forms/text.h"
 
 namespace forms::sdl {
@@ -21,8 +23,9 @@ namespace forms::sdl {
 class FontRenderer : public TextRenderer {
 public:
     // `aliasFile` is the fontconfig alias file; a relative path is taken from
-    // the current directory.
-    explicit FontRenderer(const std::string& aliasFile);
+    // the current directory. `substitutes` says which free face stands in for
+    // each face the game names, and which package brings it.
+    explicit FontRenderer(const std::string& aliasFile, std::vector<FontSubstitute> substitutes = {});
     ~FontRenderer() override = default;
 
     FontRenderer(const FontRenderer&) = delete;
@@ -65,13 +68,15 @@ private:
     const Match& match(const std::string& face, bool bold);
     TTF_Font* open(const Font& font);
 
+    std::vector<FontSubstitute> substitutes_;
     TtfLibrary library_;  // first in, last out: the fonts close before it
     std::map<std::tuple<std::string, bool>, Match> matches_;
     std::map<std::tuple<std::string, int, bool>, OpenFont> fonts_;
 };
 
-// The path of our alias file: beside the program, where the build puts it, or
-// in share/quinbell/ beside the program's bin/ folder, where it is installed.
-std::string fontAliasFile();
+// The path of the alias file `fileName`: beside the program, where the build
+// puts it, or in share/<dataFolder>/ beside the program's bin/ folder, where
+// it is installed.
+std::string fontAliasFile(const std::string& dataFolder, const std::string& fileName);
 
 }  // namespace forms::sdl

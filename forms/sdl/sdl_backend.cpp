@@ -16,7 +16,10 @@ struct SurfaceFreer {
 
 }  // namespace
 
-SdlBackend::SdlBackend() : fonts_(fontAliasFile()) {}
+SdlBackend::SdlBackend(const ProgramInfo& program)
+    : fonts_(fontAliasFile(program.dataFolder, program.fontAliasFile), program.fontSubstitutes)
+{
+}
 
 SdlBackend::~SdlBackend()
 {

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "forms/backend.h"
+#include "forms/program.h"
 #include "forms/sdl/fonts.h"
 #include "forms/sdl/sound_player.h"
 
@@ -19,7 +20,7 @@ namespace forms::sdl {
 // program names.
 class SdlBackend : public Backend {
 public:
-    SdlBackend();
+    explicit SdlBackend(const ProgramInfo& program);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;

@@ -225,7 +225,7 @@ TEST(FontRenderer, AliasFileThatIsNotFontconfigXmlIsAnError)
 TEST(FontRenderer, AliasFileIsLookedForBesideTheProgram)
 {
     const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe");
-    const std::filesystem::path alias = forms::sdl::fontAliasFile();
+    const std::filesystem::path alias = forms::sdl::fontAliasFile("quinbell", "quinbell-fonts.conf");
     EXPECT_TRUE(alias.is_absolute());
     EXPECT_EQ(alias.filename(), "quinbell-fonts.conf");
     EXPECT_EQ(std::filesystem::weakly_canonical(alias.parent_path()), program.parent_path());
