@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace forms {
 
@@ -365,27 +366,26 @@ void Form::resizeClient(int width, int height)
     finishPendingMove();
     width = std::max(0, width);
     height = std::max(0, height);
-    if (width == screen_.width() && height == screen_.height())
+    if (width == settings_.clientSize.width && height == settings_.clientSize.height)
         return;
-    // What stood in the old area stays; whatever the window grew by is drawn anew.
-    Bitmap grown(width, height, defaults::kFace);
-    grown.copyFrom(screen_, screen_.rect(), 0, 0);
-    std::vector<OwnerRow> before(static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        OwnerRow& row = before[std::size_t(y)];
-        if (y < screen_.height())
-            for (const OwnerRun& run : rows_[std::size_t(y)])
-                if (run.start < width)
-                    row.push_back({run.start, std::min(run.end, width), run.owner});
-        const int covered = row.empty() ? 0 : row.back().end;
-        if (covered < width)
-            row.push_back({covered, width, kNoOwner});
-    }
-    screen_ = std::move(grown);
-    rows_ = std::move(before);
     settings_.clientSize = {width, height};
-    layoutChanged(screen_.rect(), nullptr, 0, 0, nullptr);
-    markChanged(screen_.rect());
+    const int keptWidth = std::max(width, screen_.width()), keptHeight = std::max(height, screen_.height());
+    if (keptWidth != screen_.width() || keptHeight != screen_.height()) {
+        Bitmap grown(keptWidth, keptHeight, defaults::kFace);
+        grown.copyFrom(screen_, screen_.rect(), 0, 0);
+        // The pixels the screen never had belong to nobody before the new
+        // layout, so every one of them is drawn anew.
+        rows_.resize(std::size_t(keptHeight));
+        for (OwnerRow& row : rows_) {
+            const int covered = row.empty() ? 0 : row.back().end;
+            if (covered < keptWidth)
+                row.push_back({covered, keptWidth, kNoOwner});
+        }
+        screen_ = std::move(grown);
+        layoutChanged(screen_.rect(), nullptr, 0, 0, nullptr);
+    }
+    markChanged(clientRect());
+    runDeferredWork();
 }
 
 // --- drawing ---
@@ -471,17 +471,44 @@ Control* Form::controlAt(const std::vector<Control*>& siblings, int x, int y, Po
     return nullptr;
 }
 
-Control* Form::controlAt(int x, int y) const { return controlAt(topLevel_, x, y, {0, 0}, screen_.rect()); }
+Control* Form::controlAt(int x, int y) const { return controlAt(topLevel_, x, y, {0, 0}, clientRect()); }
 
-void Form::mouseDown(int x, int y, int button, int clickCount, int shift)
+Control* Form::receiverAt(int x, int y) const
+{
+    Control* control = controlAt(x, y);
+    if (control && !screenDrawingArea(*control).contains(x, y))
+        return nullptr;
+    return control;
+}
+
+bool Form::completesDoubleClick(const Control* target, int x, int y, int button)
+{
+    // The double-click box is 4x4 pixels centred on the first click, as the
+    // platform the game was made for has it: two pixels to the left and up,
+    // one to the right and down.
+    constexpr int kHalfBox = 2;
+    const std::int64_t now = backend_.now();
+    const bool second = button == kLeftButton && lastClick_ && lastClick_->control == target &&
+                        x >= lastClick_->at.x - kHalfBox && x < lastClick_->at.x + kHalfBox &&
+                        y >= lastClick_->at.y - kHalfBox && y < lastClick_->at.y + kHalfBox &&
+                        now - lastClick_->time <= kDoubleClickMicroseconds;
+    if (second || button != kLeftButton)
+        lastClick_.reset();
+    else
+        lastClick_ = Click{target, {x, y}, now};
+    return second;
+}
+
+void Form::mouseDown(int x, int y, int button, int shift)
 {
     pointer_ = {x, y};
-    Control* target = controlAt(x, y);
+    Control* target = receiverAt(x, y);
+    const bool doubleClick = completesDoubleClick(target, x, y, button);
     if (auto* pressed = dynamic_cast<Button*>(target)) {
-        pressedButton_ = pressed;
+        if (button == kLeftButton)
+            pressedButton_ = pressed;
     } else if (auto* surface = dynamic_cast<PictureBox*>(target)) {
         const Rect drawing = screenDrawingArea(*surface);
-        const bool doubleClick = clickCount >= 2 && clickCount % 2 == 0;
         if (doubleClick) {
             if (surface->onDblClick)
                 surface->onDblClick();
@@ -492,20 +519,21 @@ void Form::mouseDown(int x, int y, int button, int clickCount, int shift)
     runDeferredWork();
 }
 
-void Form::mouseUp(int x, int y, int /*button*/)
+void Form::mouseUp(int x, int y, int button)
 {
     pointer_ = {x, y};
-    Button* pressed = pressedButton_;
-    pressedButton_ = nullptr;
-    if (pressed && controlAt(x, y) == pressed && pressed->onClick)
-        pressed->onClick();
+    if (button == kLeftButton) {
+        Button* pressed = std::exchange(pressedButton_, nullptr);
+        if (pressed && receiverAt(x, y) == pressed && pressed->onClick)
+            pressed->onClick();
+    }
     runDeferredWork();
 }
 
 void Form::mouseMove(int x, int y, int buttons, int shift)
 {
     pointer_ = {x, y};
-    pointerOver_ = controlAt(x, y);
+    pointerOver_ = receiverAt(x, y);
     if (auto* surface = dynamic_cast<PictureBox*>(pointerOver_); surface && surface->onMouseMove) {
         const Rect drawing = screenDrawingArea(*surface);
         surface->onMouseMove(buttons, shift, float(x - drawing.x), float(y - drawing.y));

@@ -59,18 +59,36 @@ public:
     // What changed on the screen since the last call, for presenting.
     Rect takeChangedArea();
     // The window's client area changed size (the user resized the window).
+    // The screen keeps the largest area the window has had, and what is drawn
+    // goes on landing there beyond the client area, as under another window:
+    // a window made smaller and larger again shows what stood there. Only the
+    // pixels that the screen never had are drawn anew, by their owners'
+    // chrome and Paint handlers, before this returns.
     void resizeClient(int width, int height);
+    // The visible part of the screen, in client pixels.
+    Rect clientRect() const { return {0, 0, settings_.clientSize.width, settings_.clientSize.height}; }
     // The screen rectangle of a control's outer box, and of its drawing area.
     Rect screenRect(const Control& control) const;
     Rect screenDrawingArea(const Control& control) const;
 
     // --- input, in client pixels ---
-    // An odd click count is a press; an even one, on a picture surface, is a
-    // double click with no press.
-    void mouseDown(int x, int y, int button, int clickCount, int shift = 0);
+    // A left press on the control that took the previous left press, within
+    // the double-click time and the double-click box of it, is the second
+    // click of a double click: a picture surface gets DblClick for it and no
+    // MouseDown. Any other press starts a new pair. Push buttons arm on a left
+    // press and click on the left release over them; a quick second click is
+    // one more click.
+    void mouseDown(int x, int y, int button, int shift = 0);
     void mouseUp(int x, int y, int button);
     void mouseMove(int x, int y, int buttons = 0, int shift = 0);
-    // The topmost shown control under a client pixel that takes mouse events.
+    // The next press starts a new pair, whenever and wherever it comes: for a
+    // driver whose clicks stand for a player who waits between them while its
+    // clock stands still.
+    void startNewClickPair() { lastClick_.reset(); }
+    static constexpr std::int64_t kDoubleClickMicroseconds = 500'000;
+    // The topmost shown control under a client pixel that takes mouse events,
+    // border included: a surface's border stops events but hands them to no
+    // handler.
     Control* controlAt(int x, int y) const;
 
     // --- timers ---
@@ -136,6 +154,11 @@ private:
     void captionChanged(Label& label);
     bool isInside(const Control& control, const Control& ancestor) const;
     Control* controlAt(const std::vector<Control*>& siblings, int x, int y, Point origin, const Rect& clip) const;
+    // The control whose handlers a mouse event at a client pixel reaches:
+    // none on the border of a surface.
+    Control* receiverAt(int x, int y) const;
+    // Whether a press completes a double click, and the pair it leaves.
+    bool completesDoubleClick(const Control* target, int x, int y, int button);
     void updatePointer();
     void cursorLoaded(const PictureBox& surface);
 
@@ -166,6 +189,12 @@ private:
     Rect paintArea_;
 
     Button* pressedButton_ = nullptr;
+    struct Click {
+        const Control* control;
+        Point at;
+        std::int64_t time;
+    };
+    std::optional<Click> lastClick_;  // the first click of a pair that may become a double click
     Control* pointerOver_ = nullptr;
     Point pointer_{-1, -1};
     const CursorPicture* shownCursor_ = nullptr;

@@ -110,16 +110,18 @@ void Driver::stall(int milliseconds)
 
 void Driver::press(int x, int y, int button, int shift)
 {
-    form_.mouseDown(x, y, button, 1, shift);
+    form_.startNewClickPair();
+    form_.mouseDown(x, y, button, shift);
     form_.mouseUp(x, y, button);
 }
 
 void Driver::doubleClick(int x, int y)
 {
-    form_.mouseDown(x, y, kLeftButton, 1);
-    form_.mouseUp(x, y, kLeftButton);
-    form_.mouseDown(x, y, kLeftButton, 2);
-    form_.mouseUp(x, y, kLeftButton);
+    form_.startNewClickPair();
+    for (int click = 0; click < 2; ++click) {
+        form_.mouseDown(x, y, kLeftButton);
+        form_.mouseUp(x, y, kLeftButton);
+    }
 }
 
 void Driver::move(int x, int y) { form_.mouseMove(x, y); }

@@ -76,8 +76,11 @@ public:
     // Time passes with the program busy; the timers that fell due tick once.
     void stall(int milliseconds);
 
-    // Client pixels of the window.
-    void press(int x, int y, int button = kLeftButton, int shift = 0);  // down and up, with no move
+    // Client pixels of the window. A press is a single click, down and up with
+    // no move, never the second click of a double click: the player waits
+    // between clicks, though the clock stands still. A double click is two
+    // quick left clicks on one spot.
+    void press(int x, int y, int button = kLeftButton, int shift = 0);
     void doubleClick(int x, int y);
     void move(int x, int y);
     // A click at the centre of a control.

@@ -110,9 +110,10 @@ private:
         switch (event.type) {
         case SDL_QUIT: return false;
         case SDL_MOUSEBUTTONDOWN:
-            // SDL counts the clicks itself: an even count is a double click.
+            // The form tells double clicks itself, by its own rule; SDL's
+            // click count pairs clicks on different controls and far apart.
             if (const int button = formButton(event.button.button); button && isOurs(event.button.windowID))
-                form_.mouseDown(event.button.x, event.button.y, button, event.button.clicks, shiftState());
+                form_.mouseDown(event.button.x, event.button.y, button, shiftState());
             break;
         case SDL_MOUSEBUTTONUP:
             if (const int button = formButton(event.button.button); button && isOurs(event.button.windowID))
@@ -132,6 +133,9 @@ private:
             break;
         default: break;
         }
+        // Whatever the event asked for is drawn before the next present, as
+        // after a handler: a resize, for one, uncovers parts to repaint.
+        form_.runDeferredWork();
         return true;
     }
 

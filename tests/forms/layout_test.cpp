@@ -171,3 +171,56 @@ TEST_F(LayoutTest, ShakeStepKeepsTheDrawingAndWhatPassedUnderAControlAboveIsLost
     EXPECT_EQ(form.screen().at(7 + 22, 7 + 12), forms::rgb(9, 9, 9));
     EXPECT_EQ(form.screen().at(7 + 10, 7 + 10), forms::rgb(9, 9, 9));
 }
+
+// As under a window passing over it: a window made smaller and larger again
+// shows what was drawn, also on a panel that has no Paint handler, and also
+// what was drawn while it lay beyond the client area.
+TEST_F(LayoutTest, ShrinkingAndGrowingAgainKeepsWhatWasDrawn)
+{
+    forms::PictureBox& panel = addPanel();
+    forms::fillBox(screenBox, 0, 0, 40, 30, forms::rgb(5, 5, 5));
+    forms::fillBox(panel, 2, 2, 6, 6, forms::rgb(9, 9, 9));
+    const Bitmap before = form.screen();
+
+    form.resizeClient(12, 9);
+    EXPECT_EQ(form.clientRect(), (Rect{0, 0, 12, 9}));
+    EXPECT_EQ(form.controlAt(30, 20), nullptr);  // beyond the client area
+    form.resizeClient(kWidth, kHeight);
+    EXPECT_EQ(form.screen(), before);
+    EXPECT_EQ(paints, 0);
+    EXPECT_EQ(form.controlAt(30, 20), &screenBox);
+
+    form.resizeClient(5, 5);
+    forms::fillBox(panel, 0, 0, 12, 10, forms::rgb(7, 7, 7));
+    form.resizeClient(kWidth, 20);
+    form.resizeClient(kWidth, kHeight);
+    EXPECT_EQ(form.screen().at(8 + 2 + 11, 6 + 2 + 9), forms::rgb(7, 7, 7));
+    EXPECT_EQ(form.screen().at(8 + 2, 6 + 2), forms::rgb(7, 7, 7));
+    EXPECT_EQ(at(39, 29), forms::rgb(5, 5, 5));
+    EXPECT_EQ(paints, 0);
+}
+
+// Past the largest area the window has had, the new pixels are drawn by their
+// owners before the resize returns: chrome, then the Paint handler.
+TEST_F(LayoutTest, GrowingPastTheLargestAreaPaintsWhatWasNeverThere)
+{
+    forms::PictureBox& wide = form.addPictureBox(nullptr, "wide", {50, 40, 40, 30});
+    int widePaints = 0;
+    wide.onPaint = [&] {
+        ++widePaints;
+        forms::fillBox(wide, 0, 0, 36, 26, kGreen);
+    };
+    form.runDeferredWork();
+    forms::fillBox(wide, 0, 0, 36, 26, forms::rgb(3, 3, 3));
+    forms::fillBox(screenBox, 0, 0, 40, 30, forms::rgb(5, 5, 5));
+    widePaints = 0;
+
+    form.resizeClient(20, 20);
+    form.resizeClient(100, 80);
+    EXPECT_EQ(widePaints, 1);
+    EXPECT_EQ(form.screen().at(50 + 2 + 30, 40 + 2 + 20), kGreen);  // never on screen before
+    EXPECT_EQ(form.screen().at(50 + 39, 40 + 20), forms::defaults::kLight);  // its right border, from chrome
+    EXPECT_EQ(at(39, 29), forms::rgb(5, 5, 5));  // kept, with no Paint of its own
+    EXPECT_EQ(paints, 0);
+    EXPECT_EQ(form.controlAt(80, 60), &wide);
+}

@@ -327,6 +327,49 @@ INSTANTIATE_TEST_SUITE_P(Presses, AnyPressTest,
                                          MouseCase{forms::kRightButton, 3, 300},
                                          MouseCase{forms::kLeftButton, 2, 20}));
 
+// The game screen's 2-pixel border is not its drawing area: presses, double
+// clicks and moves there reach none of its handlers, and its cursor does not
+// show there.
+TEST_F(PursuerInputTest, ItsBorderTakesNoPressOrMove)
+{
+    Form1& f = walking(3, 1);
+    useDraws({});
+    const forms::Point onBorder[] = {{1, 240}, {0, 100}, {643, 240}, {642, 10}, {300, 483}, {300, 482}, {300, 1}};
+    for (const forms::Point& p : onBorder) {
+        driver->press(p.x, p.y);
+        driver->doubleClick(p.x, p.y);
+        driver->move(p.x, p.y);
+        EXPECT_EQ(f.state.pos, 1) << p.x << ", " << p.y;
+        EXPECT_EQ(f.state.dist, 3) << p.x << ", " << p.y;
+        EXPECT_TRUE(backend.cursorsLoaded().empty()) << p.x << ", " << p.y;
+        EXPECT_EQ(shownCursor(), "(none)") << p.x << ", " << p.y;
+    }
+    // One pixel further in, the press and the move count.
+    driver->press(2, 240);
+    EXPECT_EQ(f.state.pos, 0);
+    driver->move(641, 481);
+    EXPECT_EQ(shownCursor(), "r.ico");
+}
+
+// Only quick pairs of left clicks are double clicks: two quick right clicks
+// in the left zone are two presses there, and leave him at the left.
+TEST_F(PursuerInputTest, AQuickPairOfRightClicksIsTwoPresses)
+{
+    Form1& f = walking(3, 1);
+    useDraws({});
+    for (int click = 0; click < 2; ++click) {
+        form->mouseDown(100 + 2, 240 + 2, forms::kRightButton);
+        form->mouseUp(100 + 2, 240 + 2, forms::kRightButton);
+    }
+    EXPECT_EQ(f.state.pos, 0);
+    for (int click = 0; click < 2; ++click) {
+        form->mouseDown(100 + 2, 240 + 2, forms::kLeftButton);
+        form->mouseUp(100 + 2, 240 + 2, forms::kLeftButton);
+    }
+    EXPECT_EQ(f.state.pos, 1);  // the second was a double click: a press at the centre
+    EXPECT_EQ(f.state.dist, 3);
+}
+
 TEST_F(PursuerInputTest, PressesBeforeTheFirstTickChangeNothingButMovesSetTheCursor)
 {
     Form1& f = openGame();
