@@ -46,8 +46,8 @@ void GameWindow::show(Point clientPosition)
 {
     SDL_ShowWindow(window_.get());
     // Placed before it was shown, the window's frame stands at the position;
-    // placed now, its client area does.
-    SDL_SetWindowPosition(window_.get(), clientPosition.x, clientPosition.y);
+    // placed now, with the frame's size known, its client area does.
+    placeClientArea(*window_, clientPosition);
 }
 
 void GameWindow::present(const Bitmap& screen, const Rect& area)

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "forms/bitmap.h"
+
 namespace forms::sdl {
 
 // Asks the window manager for a frame with a resizable border, a title bar
@@ -9,5 +11,12 @@ namespace forms::sdl {
 // hidden window, before it is first shown. On a display that is not X11 the
 // frame stays as SDL made it.
 void dropMaximiseAndMinimise(SDL_Window& window);
+
+// Moves the shown window so that the top left of its client area stands at
+// `clientPosition` on the screen, also when a window manager has put a frame
+// around it: the frame goes up and to the left by the frame's own size, which
+// the window manager tells once it has framed the window. Waits for that at
+// most a second.
+void placeClientArea(SDL_Window& window, Point clientPosition);
 
 }  // namespace forms::sdl
