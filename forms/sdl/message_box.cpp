@@ -94,21 +94,30 @@ std::string withoutTrailingBlanks(const std::string& text)
     return text.substr(0, end);
 }
 
-// Byte offsets after `start` where a line of `paragraph` may end, in order;
-// the paragraph's end is the last.
-std::vector<std::size_t> breakOpportunities(const std::string& paragraph, std::size_t start)
+// A place after `start` where a line may end: between words (after blanks,
+// beside a Japanese character, at the paragraph's end), or inside a word,
+// after a path separator or a hyphen.
+struct Break {
+    std::size_t offset;
+    bool betweenWords;
+};
+
+std::vector<Break> breakOpportunities(const std::string& paragraph, std::size_t start)
 {
-    std::vector<std::size_t> breaks;
+    std::vector<Break> breaks;
     std::optional<char32_t> previous;
     for (std::size_t i = start; i < paragraph.size();) {
         const Character c = characterAt(paragraph, i);
-        if (previous && i > start &&
-            ((isBlank(*previous) && !isBlank(c.code)) || breaksAfter(*previous) || isWide(*previous) || isWide(c.code)))
-            breaks.push_back(i);
+        if (previous && i > start) {
+            if ((isBlank(*previous) && !isBlank(c.code)) || isWide(*previous) || isWide(c.code))
+                breaks.push_back({i, true});
+            else if (breaksAfter(*previous))
+                breaks.push_back({i, false});
+        }
         previous = c.code;
         i += c.length;
     }
-    breaks.push_back(paragraph.size());
+    breaks.push_back({paragraph.size(), true});
     return breaks;
 }
 
@@ -129,12 +138,20 @@ void wrapParagraph(TextRenderer& text, const Font& font, const std::string& para
     const auto fits = [&](const std::string& line) { return text.render(font, line).width <= maxWidth; };
     std::size_t start = 0;
     do {
+        // The farthest break between words that fits; only a line that
+        // holds no such break breaks inside a word, so a word that must be
+        // split (a long path) starts on a line of its own.
         std::size_t end = 0;
-        for (const std::size_t candidate : breakOpportunities(paragraph, start)) {
-            if (!fits(withoutTrailingBlanks(paragraph.substr(start, candidate - start))))
+        std::size_t wordEnd = 0;
+        for (const Break& candidate : breakOpportunities(paragraph, start)) {
+            if (!fits(withoutTrailingBlanks(paragraph.substr(start, candidate.offset - start))))
                 break;
-            end = candidate;
+            end = candidate.offset;
+            if (candidate.betweenWords)
+                wordEnd = candidate.offset;
         }
+        if (wordEnd != 0)
+            end = wordEnd;
         if (end == 0) {
             // A word wider than the line: as many of its characters as fit,
             // and never none.

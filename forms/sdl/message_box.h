@@ -18,10 +18,11 @@ namespace forms::sdl {
 // own, which its alias file maps to a plain sans face with Japanese glyphs.
 Font messageBoxFont();
 
-// Splits `text` into lines no wider than `maxWidth` pixels: at each line break
-// of the text, else after a blank (blanks at the break are dropped), after a
-// path separator or beside a Japanese character, and inside a word only where
-// the word alone is wider than the line. Every line but an empty one holds at
+// Splits `utf8` into lines no wider than `maxWidth` pixels: at each line break
+// of the text, else between words (after blanks, which are dropped at the
+// break, or beside a Japanese character). A word wider than a line starts a
+// line of its own and is broken after a path separator or a hyphen, or between
+// any two characters where it has none. Every line but an empty one holds at
 // least one character, so the lines always end.
 std::vector<std::string> wrapText(TextRenderer& text, const Font& font, const std::string& utf8, int maxWidth);
 
