@@ -6,7 +6,7 @@
 # usage: bad_files_test.sh GAME_DIR CASE CLOSE_REQUEST
 #   CASE is FILE:KIND, with FILE one of op1.bmp op2.bmp op3.bmp l.ico r.ico
 #   UOH.WAV and KIND one of missing empty folder truncated wrong-format huge;
-#   or dismiss:WAY, WAY one of escape click close sigterm; or no-display;
+#   or dismiss:WAY, WAY one of escape click close sigterm sigint; or no-display;
 #   or dead-display; or no-audio-device.
 #   CLOSE_REQUEST is the tool that asks a window to close (close_request.cpp).
 #
@@ -27,7 +27,7 @@
 #                         is only pixels: QUINBELL_KEEP_SHOTS keeps a picture);
 #   dismiss:WAY           as op1.bmp:missing, with the box dismissed by Escape,
 #                         a click on its OK button, a close request from the
-#                         window manager or SIGTERM;
+#                         window manager, SIGTERM or SIGINT;
 #   UOH.WAV               the game goes on: a sound is still written to SDL's
 #                         disk audio (the short default sound, where the file
 #                         gives no sound of its own) and the slides advance;
@@ -362,9 +362,9 @@ dismiss_the_box() {
     local box=$1 way=$2 width height
     read -r width height <<<"$(xwininfo -id "$box" | awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print w, h}')"
     exit_status=
-    if [ "$way" = sigterm ]; then
+    if [ "$way" = sigterm ] || [ "$way" = sigint ]; then
         # A signal is not lost while the box starts up: once is enough.
-        kill -TERM "$game_pid" 2>/dev/null
+        kill "-${way#sig}" "$game_pid" 2>/dev/null
         wait_for_exit 10
     fi
     for _ in 1 2 3 4 5; do
@@ -377,7 +377,7 @@ dismiss_the_box() {
                 click 1 2>/dev/null
             ;;
         close) "$close_request" "$box" 2>>"$work/close.log" ;;
-        sigterm) fail "the program did not end within 10 s of SIGTERM" ;;
+        sigterm | sigint) fail "the program did not end within 10 s of $way" ;;
         *) fail "unknown way to dismiss the box: $way" ;;
         esac
         wait_for_exit 2
@@ -487,7 +487,14 @@ dead-display)
 dismiss:*)
     break_file op1.bmp missing
     start_x
-    start_game
+    if [ "${case_name#*:}" = sigint ]; then
+        # A job started in the background ignores SIGINT, and the program
+        # leaves an ignored signal alone; a second env gives it back its
+        # default, as in a terminal.
+        start_game env --default-signal=INT
+    else
+        start_game
+    fi
     expect_stop_naming op1.bmp "at start-up" "${case_name#*:}"
     echo "PASS: $case_name: the box ended the program with status 1"
     ;;
