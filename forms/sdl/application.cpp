@@ -9,9 +9,11 @@
 #include <string>
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include "forms/error.h"
 #include "forms/sdl/game_window.h"
+#include "forms/sdl/message_box.h"
 #include "forms/sdl/monotonic_clock.h"
 #include "forms/sdl/sdl_backend.h"
 #include "forms/sdl/tick_log.h"
@@ -19,6 +21,28 @@
 namespace forms::sdl {
 
 namespace {
+
+bool isSet(const char* variable)
+{
+    const char* value = SDL_getenv(variable);
+    return value && *value;
+}
+
+// What keeps SDL from a display, told as the user can act on it: no display
+// named, a display named where no X server answers, or SDL's own reason.
+std::string whyNoDisplay(const std::string& sdlReason)
+{
+    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY"))
+        return "DISPLAY is not set, so there is no screen to show the window on";
+    if (isSet("DISPLAY")) {
+        const std::string name = SDL_getenv("DISPLAY");
+        Display* display = XOpenDisplay(name.c_str());
+        if (!display)
+            return "no X server answers on the display \"" + name + "\" that DISPLAY names (is it running?)";
+        XCloseDisplay(display);
+    }
+    return sdlReason;
+}
 
 // SDL's video, held for the life of the program: everything made of SDL goes
 // before it.
@@ -30,7 +54,7 @@ public:
         // software OpenGL texture, which costs many times the memory and CPU.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            problem_ = SDL_GetError();
+            problem_ = whyNoDisplay(SDL_GetError());
             return;
         }
         // Finding no display, SDL settles for a driver that draws nowhere;
@@ -38,7 +62,7 @@ public:
         const std::string driver = SDL_GetCurrentVideoDriver();
         const char* requested = SDL_getenv("SDL_VIDEODRIVER");
         if ((driver == "offscreen" || driver == "dummy") && (!requested || driver != requested)) {
-            problem_ = "no display was found (is DISPLAY set?)";
+            problem_ = whyNoDisplay("SDL found no display to use and fell back to its \"" + driver + "\" driver");
             return;
         }
         ready_ = true;
@@ -196,11 +220,42 @@ private:
     bool wholeScreenDue_ = true;
 };
 
-void reportError(const std::string& title, const std::string& message, SDL_Window* parent)
+// Standard error gets the message first, as the box waits for the user; then
+// the engine's own box, else SDL's. Where neither can show, standard error
+// says so and why.
+void reportError(const std::string& title, const std::string& message, bool canShowOwnBox,
+                 const MessageBoxOwner& owner)
 {
-    // Standard error first: the message box waits for the user.
     std::cerr << message << std::endl;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), parent);
+    std::string ownBoxProblem = "there is no display";
+    if (canShowOwnBox) {
+        try {
+            runMessageBox(title, message, owner);
+            return;
+        } catch (const std::exception& error) {
+            ownBoxProblem = error.what();
+        }
+    }
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), owner.window) == 0)
+        return;
+    std::cerr << "(no message box could be shown: " << ownBoxProblem << "; SDL's own box: " << SDL_GetError() << ")"
+              << std::endl;
+}
+
+// The game's window, when it exists, owns the box and is drawn again from the
+// form's screen where the box uncovers it.
+MessageBoxOwner ownerOfTheBox(const Form* form, GameWindow* window)
+{
+    if (!form || !window)
+        return {};
+    return {window->get(), [form, window] {
+                try {
+                    window->present(form->screen(), form->screen().rect());
+                } catch (const std::exception&) {
+                    // A window that cannot be drawn stays as it was; the box
+                    // still shows the error that matters.
+                }
+            }};
 }
 
 }  // namespace
@@ -208,14 +263,14 @@ void reportError(const std::string& title, const std::string& message, SDL_Windo
 int runApplication(const ProgramInfo& program,
                    const std::function<std::unique_ptr<forms::Form>(forms::Backend&)>& makeForm)
 {
+    const std::string& title = program.caption;
     const SdlVideo video;
     if (!video.isReady()) {
-        std::cerr << "cannot open the display: " << video.problem() << std::endl;
+        reportError(title, "cannot open the display: " + video.problem(), false, {});
         return 1;
     }
 
     // Declared in the order they must be made; they go in the reverse order.
-    const std::string& title = program.caption;
     std::unique_ptr<SdlBackend> backend;
     std::unique_ptr<Form> form;
     std::unique_ptr<GameWindow> window;
@@ -231,9 +286,9 @@ int runApplication(const ProgramInfo& program,
         EventLoop(*form, *window).run();
         return 0;
     } catch (const std::exception& error) {
-        reportError(title, error.what(), window ? window->get() : nullptr);
+        reportError(title, error.what(), true, ownerOfTheBox(form.get(), window.get()));
     } catch (...) {
-        reportError(title, "unknown error", window ? window->get() : nullptr);
+        reportError(title, "unknown error", true, ownerOfTheBox(form.get(), window.get()));
     }
     return 1;
 }

@@ -13,8 +13,10 @@ namespace forms::sdl {
 // Load, opens its window where the form asks and runs the event loop until the
 // user closes the window. Returns the exit status: 0 when the window was
 // closed; 1 when there is no display, or when an error left a handler (or
-// Load), in which case its message has been written to standard error and
-// shown in a message box titled with the window's caption.
+// Load). Either way the message is written to standard error first, then
+// shown in a message box titled with the program's caption (message_box.h),
+// which waits for the user; where no box can be shown, standard error says so
+// and why.
 //
 // The environment variable QUINBELL_TICK_LOG names a file for timing records
 // of the benchmarks (tick_log.h).

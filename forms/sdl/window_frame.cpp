@@ -1,10 +1,9 @@
 #include "forms/sdl/window_frame.h"
 
-#include <SDL_syswm.h>
-
 #include <optional>
 #include <vector>
 
+#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
 namespace forms::sdl {
@@ -21,6 +20,30 @@ constexpr unsigned long kDecorationBorder = 0x02;
 constexpr unsigned long kDecorationResizeHandles = 0x04;
 constexpr unsigned long kDecorationTitle = 0x08;
 constexpr unsigned long kDecorationMenu = 0x10;
+
+struct X11Window {
+    Display* display;
+    Window window;
+};
+
+std::optional<X11Window> x11Window(SDL_Window& window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(&window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return std::nullopt;
+    return X11Window{info.info.x11.display, info.info.x11.window};
+}
+
+// SDL writes this property itself with decorations alone; ours replaces it.
+// A property of format 32 is an array of longs on the client side.
+void setMotifHints(const X11Window& target, unsigned long functions, unsigned long decorations)
+{
+    long hints[5] = {long(kHintFunctions | kHintDecorations), long(functions), long(decorations), 0, 0};
+    const Atom property = XInternAtom(target.display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(target.display, target.window, property, property, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(hints), 5);
+}
 
 // Reads `count` values of a 32-bit CARDINAL property, when the window has it.
 std::optional<std::vector<long>> readCardinals(Display* display, Window window, Atom property, unsigned long count)
@@ -102,14 +125,13 @@ Point frameOffset(Display* display, Window client)
 
 void placeClientArea(SDL_Window& window, Point clientPosition)
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(&window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    const std::optional<X11Window> target = x11Window(window);
+    if (!target) {
         SDL_SetWindowPosition(&window, clientPosition.x, clientPosition.y);
         return;
     }
-    Display* display = info.info.x11.display;
-    const Window client = info.info.x11.window;
+    Display* display = target->display;
+    const Window client = target->window;
     // A window manager places the frame where a framed window asks to be.
     const Point frame = frameOffset(display, client);
     XMoveWindow(display, client, clientPosition.x - frame.x, clientPosition.y - frame.y);
@@ -118,19 +140,30 @@ void placeClientArea(SDL_Window& window, Point clientPosition)
 
 void dropMaximiseAndMinimise(SDL_Window& window)
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(&window, &info) || info.subsystem != SDL_SYSWM_X11)
+    const std::optional<X11Window> target = x11Window(window);
+    if (!target)
         return;
-    // SDL writes this property itself with decorations alone; ours replaces it.
-    // A property of format 32 is an array of longs on the client side.
-    long hints[5] = {long(kHintFunctions | kHintDecorations), long(kFunctionResize | kFunctionMove | kFunctionClose),
-                     long(kDecorationBorder | kDecorationResizeHandles | kDecorationTitle | kDecorationMenu), 0, 0};
-    Display* display = info.info.x11.display;
-    const Atom property = XInternAtom(display, "_MOTIF_WM_HINTS", False);
-    XChangeProperty(display, info.info.x11.window, property, property, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(hints), 5);
-    XFlush(display);
+    setMotifHints(*target, kFunctionResize | kFunctionMove | kFunctionClose,
+                  kDecorationBorder | kDecorationResizeHandles | kDecorationTitle | kDecorationMenu);
+    XFlush(target->display);
+}
+
+void markAsDialog(SDL_Window& window, SDL_Window* owner)
+{
+    const std::optional<X11Window> target = x11Window(window);
+    if (!target)
+        return;
+    setMotifHints(*target, kFunctionMove | kFunctionClose, kDecorationBorder | kDecorationTitle | kDecorationMenu);
+    // SDL marks every window it makes as a normal one; this replaces that.
+    const Atom type = XInternAtom(target->display, "_NET_WM_WINDOW_TYPE", False);
+    Atom dialog = XInternAtom(target->display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    XChangeProperty(target->display, target->window, type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&dialog), 1);
+    if (owner) {
+        if (const std::optional<X11Window> ownerWindow = x11Window(*owner))
+            XSetTransientForHint(target->display, target->window, ownerWindow->window);
+    }
+    XFlush(target->display);
 }
 
 }  // namespace forms::sdl

@@ -19,4 +19,10 @@ void dropMaximiseAndMinimise(SDL_Window& window);
 // most a second.
 void placeClientArea(SDL_Window& window, Point clientPosition);
 
+// Tells the window manager that `window` is a dialog: a frame with a title bar
+// and a close box that cannot be resized, kept over `owner` when there is one.
+// Call it on the hidden window, before it is first shown. On a display that is
+// not X11 nothing changes.
+void markAsDialog(SDL_Window& window, SDL_Window* owner);
+
 }  // namespace forms::sdl

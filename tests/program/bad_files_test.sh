@@ -3,10 +3,15 @@
 # its run-time files broken, or on a machine without a display or without an
 # audio device. One case a run; each works in a copy of the game's folder.
 #
-# usage: bad_files_test.sh GAME_DIR CASE
+# usage: bad_files_test.sh GAME_DIR CASE CLOSE_REQUEST
 #   CASE is FILE:KIND, with FILE one of op1.bmp op2.bmp op3.bmp l.ico r.ico
 #   UOH.WAV and KIND one of missing empty folder truncated wrong-format huge;
-#   or no-display; or no-audio-device.
+#   or dismiss:WAY, WAY one of escape click close sigterm sigint; or no-display;
+#   or dead-display; or no-audio-device.
+#   CLOSE_REQUEST is the tool that asks a window to close (close_request.cpp).
+#
+# The X server has no core fonts, as on a fresh machine: a box that needs
+# them cannot show there.
 #
 # What each case expects:
 #   a slide or a cursor   the program stops where the game first reads the
@@ -15,22 +20,31 @@
 #                         them, a cursor at the first mouse move over the game
 #                         screen that needs it), names the file on standard
 #                         error, shows a message box titled with the game's
-#                         caption that waits for its user, and once Return
-#                         dismisses it exits with status 1 (the box's text is
-#                         only pixels: QUINBELL_KEEP_SHOTS keeps a picture);
+#                         caption that waits for its user: a dialog to the
+#                         window manager, kept over the game's window if there
+#                         is one, with text drawn in it; once Return dismisses
+#                         it, the program exits with status 1 (the box's text
+#                         is only pixels: QUINBELL_KEEP_SHOTS keeps a picture);
+#   dismiss:WAY           as op1.bmp:missing, with the box dismissed by Escape,
+#                         a click on its OK button, a close request from the
+#                         window manager, SIGTERM or SIGINT;
 #   UOH.WAV               the game goes on: a sound is still written to SDL's
 #                         disk audio (the short default sound, where the file
 #                         gives no sound of its own) and the slides advance;
 #   no-audio-device       the game runs silently and the slides advance;
-#   no-display            a message on standard error and status 1.
+#   no-display            a message about the display on standard error, a
+#                         note that no message box could be shown, status 1;
+#   dead-display          the same, with DISPLAY naming a server that is not
+#                         running: the message says no X server answers.
 # Exits 0 on success, 1 on a failure, 77 (skipped) without Xvfb, xdotool,
 # x11-utils or ImageMagick.
 # With QUINBELL_KEEP_SHOTS=DIR the screenshots are kept in DIR.
 
 set -u
 
-game_dir=${1:?usage: bad_files_test.sh GAME_DIR CASE}
-case_name=${2:?usage: bad_files_test.sh GAME_DIR CASE}
+game_dir=${1:?usage: bad_files_test.sh GAME_DIR CASE CLOSE_REQUEST}
+case_name=${2:?usage: bad_files_test.sh GAME_DIR CASE CLOSE_REQUEST}
+close_request=${3:?usage: bad_files_test.sh GAME_DIR CASE CLOSE_REQUEST}
 caption='クインベル　～ミルフェア～'
 # Client pixels of the next button's middle (the panel's drawing area starts
 # 2 pixels in, the button lies at (496, 424) there, 105x33) and of places on
@@ -42,6 +56,13 @@ right_x=$((2 + 520))
 zone_y=$((2 + 300))
 # The default sound is 120 ms of a tone; the game's cry lasts 0.72 s.
 default_sound_ms=120
+# The box's OK button, 88x26, stands 12 pixels in from its bottom right corner,
+# in a strip 50 pixels high under the message.
+ok_from_right=$((12 + 44))
+ok_from_bottom=$((12 + 13))
+box_strip_height=50
+# What standard error adds where no message box could show.
+no_box_note='(no message box could be shown: '
 
 for tool in Xvfb xdotool xwininfo xprop import compare convert; do
     if ! command -v "$tool" >/dev/null; then
@@ -166,7 +187,10 @@ break_file() {
 start_x() {
     # The server picks a free display number itself and writes it once it
     # accepts connections, so cases can run side by side.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    # Only the server's built-in font path: no core fonts, as on a machine
+    # without xfonts-base. The server stays up when its last client leaves.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -fp built-ins -noreset 3>"$work/display" \
+        2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$work/display" ] && break
@@ -301,33 +325,107 @@ play_the_opening() {
     click_next
 }
 
-# The file named on standard error, the message box shown, dismissed as a user
-# would with Return, and then status 1.
-expect_stop_naming() {
-    local file=$1 when=$2 box
-    box=$(wait_for_box 20) || fail_as_it_stands "no message box $when"
-    grep -qF "$file" "$work/game.err" || fail "standard error does not name $file"
-    local title
+# Prints how many pixels darker than a fifth of white lie in the part
+# $2 (WIDTHxHEIGHT+X+Y) of the picture $1: the box's text is black on light
+# ground, its button's bevel a lighter grey.
+ink_in() {
+    convert "$1" -crop "$2" +repage -colorspace Gray -threshold 20% -negate -format '%[fx:round(mean*w*h)]' info: \
+        2>/dev/null
+}
+
+# The message box $1 is a dialog titled with the caption, kept over the game's
+# window when one shows, with text in its message area and on its button.
+check_the_box() {
+    local box=$1 title
     title=$(LC_ALL=C.UTF-8 xprop -id "$box" _NET_WM_NAME)
     [ "$title" = "_NET_WM_NAME(UTF8_STRING) = \"$caption\"" ] || fail "message box title: $title"
-    import -window "$box" "$work/message-box.png" 2>/dev/null
+    if [ -n "${wid:-}" ]; then
+        local owner
+        owner=$(xprop -id "$box" WM_TRANSIENT_FOR | awk '{print $NF}')
+        [ -n "$owner" ] && [ "$((owner))" = "$((wid))" ] ||
+            fail "the message box is not kept over the game's window $wid: $(xprop -id "$box" WM_TRANSIENT_FOR)"
+    fi
+    local width height
+    read -r width height <<<"$(xwininfo -id "$box" | awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print w, h}')"
+    import -window "$box" "$work/message-box.png" 2>>"$work/import.log" || fail "no screenshot of the message box"
+    local text_ink button_ink
+    text_ink=$(ink_in "$work/message-box.png" "${width}x$((height - box_strip_height))+0+0")
+    button_ink=$(ink_in "$work/message-box.png" "88x26+$((width - 100))+$((height - 38))")
+    [ "${text_ink:-0}" -ge 100 ] || fail "no text in the message box ($text_ink dark pixels)"
+    [ "${button_ink:-0}" -ge 20 ] || fail "no caption on the OK button ($button_ink dark pixels)"
+}
+
+# Dismisses the message box $1 as a user would, by $2: return, escape, click,
+# close or sigterm. Keys and clicks are given again should a busy machine let
+# the first reach the box before it listens.
+dismiss_the_box() {
+    local box=$1 way=$2 width height
+    read -r width height <<<"$(xwininfo -id "$box" | awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print w, h}')"
+    exit_status=
+    if [ "$way" = sigterm ] || [ "$way" = sigint ]; then
+        # A signal is not lost while the box starts up: once is enough.
+        kill "-${way#sig}" "$game_pid" 2>/dev/null
+        wait_for_exit 10
+    fi
+    for _ in 1 2 3 4 5; do
+        [ -n "$exit_status" ] && break
+        case $way in
+        return) timeout 5 xdotool windowfocus --sync "$box" key Return 2>/dev/null ;;
+        escape) timeout 5 xdotool windowfocus --sync "$box" key Escape 2>/dev/null ;;
+        click)
+            timeout 5 xdotool mousemove --window "$box" $((width - ok_from_right)) $((height - ok_from_bottom)) \
+                click 1 2>/dev/null
+            ;;
+        close) "$close_request" "$box" 2>>"$work/close.log" ;;
+        sigterm | sigint) fail "the program did not end within 10 s of $way" ;;
+        *) fail "unknown way to dismiss the box: $way" ;;
+        esac
+        wait_for_exit 2
+    done
+    [ -n "$exit_status" ] || fail "the program did not end after $way on its message box"
+    [ "$exit_status" = 1 ] || fail "exit status $exit_status after $way on the message box, not 1"
+}
+
+# The file named on standard error, the message box shown, dismissed as a user
+# would (with Return unless $3 says otherwise), and then status 1.
+expect_stop_naming() {
+    local file=$1 when=$2 way=${3:-return} box
+    box=$(wait_for_box 20) || fail_as_it_stands "no message box $when"
+    grep -qF "$file" "$work/game.err" || fail "standard error does not name $file"
+    ! grep -qF "$no_box_note" "$work/game.err" || fail "standard error says no box showed"
+    check_the_box "$box"
     # The box waits for its user.
     sleep 0.3
     running || fail "the program ended before its message box was dismissed"
-    # Return is pressed again should a busy machine let the first one reach
-    # the box before it listens.
-    for _ in 1 2 3 4 5; do
-        timeout 5 xdotool windowfocus --sync "$box" key Return 2>/dev/null
-        wait_for_exit 2
-        [ -n "$exit_status" ] && break
-    done
-    [ -n "$exit_status" ] || fail "the program did not end after Return was pressed on its message box"
-    [ "$exit_status" = 1 ] || fail "exit status $exit_status, not 1"
+    dismiss_the_box "$box" "$way"
     message=$(grep -F "$file" "$work/game.err" | head -n 1)
     # A picture too large is refused for its size, before any decoding.
     if [ "${case_name#*:}" = huge ] && [[ "$message" != *60000x60000* ]]; then
         fail "the message does not tell the size the file claims: $message"
     fi
+}
+
+# Runs the program with no display it can use (the environment changes given
+# as -u NAME or NAME=VALUE arguments, in that order) and expects status 1, a message about the
+# display that contains $1, and the note that no box showed.
+expect_no_display() {
+    local says=$1
+    shift
+    (cd "$game" && exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$@" SDL_AUDIODRIVER=dummy \
+        DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" ./quinbell) >"$work/game.out" 2>"$work/game.err" &
+    game_pid=$!
+    wait_for_exit 20
+    [ -n "$exit_status" ] || fail "the program did not end within 20 s without a display"
+    [ "$exit_status" = 1 ] || fail "exit status $exit_status, not 1"
+    message=$(grep -i 'display' "$work/game.err" | head -n 1)
+    [ -n "$message" ] || fail "no message about the display on standard error"
+    [[ "$message" == *"$says"* ]] || fail "the message does not say \"$says\": $message"
+    grep -qF "$no_box_note" "$work/game.err" || fail "standard error does not say that no message box showed"
+    # The message comes first, the note after it (SDL may write its own lines).
+    local message_line note_line
+    message_line=$(grep -n -i -m 1 'display' "$work/game.err" | cut -d: -f1)
+    note_line=$(grep -n -F -m 1 "$no_box_note" "$work/game.err" | cut -d: -f1)
+    [ "$message_line" -lt "$note_line" ] || fail "the note that no box showed comes before the message"
 }
 
 # The program keeps running; asked to quit, it ends with status 0.
@@ -372,15 +470,33 @@ case $case_name in
 no-display)
     # The game is started as a user would without a desktop: no display, no
     # video driver asked for.
-    (cd "$game" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
-        DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" ./quinbell) >"$work/game.out" 2>"$work/game.err" &
-    game_pid=$!
-    wait_for_exit 20
-    [ -n "$exit_status" ] || fail "the program did not end within 20 s without a display"
-    [ "$exit_status" = 1 ] || fail "exit status $exit_status, not 1"
-    message=$(grep -i 'display' "$work/game.err" | head -n 1)
-    [ -n "$message" ] || fail "no message about the display on standard error"
-    echo "PASS: $case_name: status 1, \"$message\""
+    expect_no_display 'DISPLAY is not set' -u DISPLAY
+    echo "PASS: $case_name: status 1, \"$message\", no box"
+    ;;
+
+dead-display)
+    # A display number no server listens on: the first one past a server that
+    # was started and has ended again.
+    start_x
+    kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+    expect_no_display 'no X server answers' DISPLAY="$DISPLAY"
+    echo "PASS: $case_name: status 1, \"$message\", no box"
+    ;;
+
+dismiss:*)
+    break_file op1.bmp missing
+    start_x
+    if [ "${case_name#*:}" = sigint ]; then
+        # A job started in the background ignores SIGINT, and the program
+        # leaves an ignored signal alone; a second env gives it back its
+        # default, as in a terminal.
+        start_game env --default-signal=INT
+    else
+        start_game
+    fi
+    expect_stop_naming op1.bmp "at start-up" "${case_name#*:}"
+    echo "PASS: $case_name: the box ended the program with status 1"
     ;;
 
 no-audio-device)
