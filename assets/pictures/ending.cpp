@@ -19,7 +19,7 @@ namespace {
 // square of the picture that the frames replace.
 constexpr PointF kMouthCorner{316, 224};
 constexpr double kBowDegrees = 18;
-constexpr double kHeadScale = 0.84;  // picture pixels per unit of head coordinates
+constexpr double kHeadScale = 0.74;  // picture pixels per unit of head coordinates
 constexpr double kMouthLineWidth = 2;
 
 const double kBow = kBowDegrees * std::numbers::pi / 180;

@@ -71,6 +71,33 @@ TEST_F(EndingTest, EachTickOnTheTwoSecondClockShowsItsStep)
     EXPECT_EQ(form->random().drawsLeft(), 0u);
 }
 
+// The closing line and the credits have the ground's red behind their text, so
+// the drawing under each of their boxes must be that red and nothing else, or
+// the box shows as a patch cut out of the profile.
+TEST_F(EndingTest, EveryLabelLiesOnPlainRedGround)
+{
+    endAfterTheOpening();
+    const forms::Label* const labels[] = {&form->Label1, &form->Label2[0], &form->Label2[1], &form->Label2[2]};
+    for (const int tick : {1, 11}) {
+        SCOPED_TRACE("ending tick " + std::to_string(tick));
+        if (tick > 1)
+            driver->advance(2000 * (tick - 1));
+        ASSERT_EQ(form->endTick, tick);
+        ASSERT_EQ(panelPlace(), (Point{0, 0}));
+        const Rect drawing = form->screenDrawingArea(form->P1);
+        for (const forms::Label* label : labels) {
+            ASSERT_FALSE(label->isVisible()) << label->name();
+            const Rect box = label->bounds();
+            int notRed = 0;
+            for (int y = box.y; y < box.bottom(); ++y)
+                for (int x = box.x; x < box.right(); ++x)
+                    notRed += form->screen().at(drawing.x + x, drawing.y + y) != kRed;
+            EXPECT_EQ(notRed, 0) << "under " << label->name() << ", " << box.width << "x" << box.height << " at (" << box.x
+                                  << ", " << box.y << ")";
+        }
+    }
+}
+
 namespace {
 
 struct StartingPlace {
