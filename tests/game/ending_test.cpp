@@ -103,6 +103,7 @@ namespace {
 struct StartingPlace {
     Point panel;   // where the shake left the panel
     bool opening;  // still showing a slide, or hidden after the opening
+    forms::Size slide{640, 480};  // of every slide, which sizes the panel
 };
 
 class EndingSetUpTest : public EndingTest, public ::testing::WithParamInterface<StartingPlace> {};
@@ -112,7 +113,10 @@ class EndingSetUpTest : public EndingTest, public ::testing::WithParamInterface<
 TEST_P(EndingSetUpTest, DrawingStandsOnceThePanelIsShownMovedAndResized)
 {
     const StartingPlace& c = GetParam();
+    for (int i = 1; i <= 3; ++i)
+        backend.addPicture("op" + std::to_string(i) + ".bmp", patternedSlide(i, c.slide.width, c.slide.height));
     start();
+    ASSERT_EQ(form->P1.bounds(), (Rect{0, 0, c.slide.width + 4, c.slide.height + 4}));
     form->P1.move(c.panel.x, c.panel.y);
     if (!c.opening)
         finishOpening();
@@ -126,7 +130,11 @@ TEST_P(EndingSetUpTest, DrawingStandsOnceThePanelIsShownMovedAndResized)
 INSTANTIATE_TEST_SUITE_P(Places, EndingSetUpTest,
                          ::testing::Values(StartingPlace{{0, 0}, false}, StartingPlace{{-3, -3}, false},
                                            StartingPlace{{2, 2}, false}, StartingPlace{{-3, 2}, true},
-                                           StartingPlace{{2, -3}, true}, StartingPlace{{0, 0}, true}));
+                                           StartingPlace{{2, -3}, true}, StartingPlace{{0, 0}, true},
+                                           // Slides smaller than the game screen leave the panel to
+                                           // be widened and heightened both.
+                                           StartingPlace{{0, 0}, true, {500, 400}},
+                                           StartingPlace{{-3, 2}, false, {320, 240}}));
 
 TEST_F(EndingTest, ShakeStepsEveryTenMillisecondsCarryingTheDrawing)
 {
