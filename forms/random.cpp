@@ -1,6 +1,5 @@
 #include "forms/random.h"
 
-#include <chrono>
 #include <ctime>
 #include <stdexcept>
 
@@ -17,9 +16,10 @@ void Random::seed(std::uint32_t value)
     state_ = (z ^ (z >> 31)) | 1;
 }
 
-void Random::seedFromTimeOfDay()
+void Random::seedFromTimeOfDay() { seedFromTimeOfDay(std::time(nullptr)); }
+
+void Random::seedFromTimeOfDay(std::time_t now)
 {
-    const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     seed(std::uint32_t(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <vector>
 
 namespace forms {
@@ -16,6 +17,9 @@ public:
     void seed(std::uint32_t value);
     // Seeds from the seconds since local midnight, as the game does once at start.
     void seedFromTimeOfDay();
+    // The same for the moment `now`: the seed is its local clock time in
+    // seconds, whatever its date, so 00:00:05 of any day seeds with 5.
+    void seedFromTimeOfDay(std::time_t now);
 
     // From now on `draw` returns these values in order; a draw past the end is a
     // fault in the test and throws std::logic_error. Seeding leaves them alone.

@@ -19,7 +19,9 @@ namespace {
 // square of the picture that the frames replace.
 constexpr PointF kMouthCorner{316, 224};
 constexpr double kBowDegrees = 18;
-constexpr double kHeadScale = 0.84;  // picture pixels per unit of head coordinates
+// Picture pixels per unit of head coordinates: the crown keeps clear of the
+// top rows, where the closing line is shown on plain red.
+constexpr double kHeadScale = 0.74;
 constexpr double kMouthLineWidth = 2;
 
 const double kBow = kBowDegrees * std::numbers::pi / 180;

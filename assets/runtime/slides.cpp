@@ -227,6 +227,9 @@ forms::Bitmap playSlide(forms::TextRenderer& text)
     write(slide, text, plain("遊び方", brush(27), kHeadingInk, kCentred, 30), 3);
     rule(canvas, 84, 120);
 
+    // Every rule that loses a chase is said here: players who only guess at
+    // them lose to the walls and to wariness that never goes away.
+    const forms::Font body = gothic(12.75);
     struct Control {
         const char* click;
         const char* effect;
@@ -234,28 +237,33 @@ forms::Bitmap playSlide(forms::TextRenderer& text)
     const Control controls[] = {
         {"左か右をクリック", "壁の陰に隠れる"},
         {"中央をクリック", "彼女の後ろに出る"},
-        {"中央でもう一度クリック", "近づく"},
-        {"ダブルクリック", "中央のクリックと同じ"},
+        {"中央でもう一度クリック", "一歩近づく"},
+        {"ダブルクリック", "１回目はその場所、２回目は中央のクリック"},
     };
-    int y = 110;
+    int y = 100;
     for (const Control& c : controls) {
-        write(slide, text, plain(c.click, gothic(13.5), kBodyInk, 96, y), 3);
-        canvas.fillPolygon(Path{{330, y + 5.0}, {342, y + 12.0}, {330, y + 19.0}}, kAccent);
-        write(slide, text, plain(c.effect, gothic(13.5), kBodyInk, 360, y), 3);
-        y += 34;
+        write(slide, text, plain(c.click, body, kBodyInk, 40, y), 3);
+        canvas.fillPolygon(Path{{232, y + 4.0}, {243, y + 10.5}, {232, y + 17.0}}, kAccent);
+        write(slide, text, plain(c.effect, body, kBodyInk, 256, y), 3);
+        y += 27;
     }
 
-    rule(canvas, y + 10, 250);
-    y += 34;
+    rule(canvas, y + 6, 280);
+    y += 20;
     const char* const rules[] = {
-        "彼女が振り返ったら、壁の陰に隠れよう。",
-        "警戒心が上がってきたときも、隠れてやり過ごそう。",
-        "彼女の後ろにいるあいだ、追跡愛が増えていく。",
+        "彼女が振り返ったら、壁の陰に隠れよう。見られていると警戒心が上がる。",
+        "近づくたびに、左右の壁はランダムに消えたり戻ったりする。",
+        "壁の消えた側では隠れられない。中央はいつも丸見えだ。",
+        "振り返っている彼女に近づくと、警戒心が５上がる。",
+        "すぐ後ろからさらに近づくと気づかれる。警戒心が１０上がり、彼女が振り返る。",
+        "警戒心は一度上がると下がらない。隠れても減りはしない。",
+        "彼女の後ろにいるあいだ、追跡愛が増える。近いほど速く増える。",
+        "追跡愛や警戒心が高いほど、彼女の足は速くなる。",
         "五歩より離されると、彼女を見失ってしまう。",
     };
     for (const char* line : rules) {
-        write(slide, text, plain(line, gothic(13.5), kBodyInk, 96, y), 3);
-        y += 34;
+        write(slide, text, plain(line, body, kBodyInk, 40, y), 3);
+        y += 25;
     }
     return slide;
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <ctime>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 #include "forms/numbers.h"
 #include "forms/random.h"
@@ -48,6 +51,74 @@ TEST(RandomTest, DrawsAreInTheUnitIntervalAndRepeatForOneSeed)
         seen.insert(r);
     }
     EXPECT_GT(seen.size(), 9900u);
+}
+
+// Every threshold of the game (0.2, 0.5, 0.98, 0.99) relies on draws spread
+// evenly over the whole interval. With a fixed seed the counts are always the
+// same; the bound is some ten standard deviations wide.
+TEST(RandomTest, DrawsSpreadEvenlyOverTheWholeInterval)
+{
+    constexpr int kBins = 20;
+    constexpr int kDraws = 200000;
+    constexpr int kExpected = kDraws / kBins;
+    for (const std::uint32_t seed : {0u, 5u, 86399u}) {
+        SCOPED_TRACE(seed);
+        forms::Random random;
+        random.seed(seed);
+        std::array<int, kBins> counts{};
+        for (int i = 0; i < kDraws; ++i)
+            ++counts.at(std::size_t(random.draw() * kBins));
+        for (int bin = 0; bin < kBins; ++bin)
+            EXPECT_NEAR(counts[std::size_t(bin)], kExpected, kExpected / 10)
+                << "draws in [" << bin / double(kBins) << ", " << (bin + 1) / double(kBins) << ")";
+    }
+}
+
+namespace {
+
+// The moment of a local clock time on a date.
+std::time_t localMoment(int year, int month, int day, int hour, int minute, int second)
+{
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
+std::vector<float> firstDraws(forms::Random& random)
+{
+    std::vector<float> draws;
+    for (int i = 0; i < 8; ++i)
+        draws.push_back(random.draw());
+    return draws;
+}
+
+}  // namespace
+
+// The date plays no part: the same clock time on any day seeds alike.
+TEST(RandomTest, TimeOfDaySeedIsTheSecondsSinceLocalMidnight)
+{
+    const struct {
+        int year, month, day, hour, minute, second;
+        std::uint32_t seed;
+    } cases[] = {
+        {2024, 3, 1, 0, 0, 5, 5},          {1999, 11, 20, 0, 0, 5, 5},        {2031, 7, 14, 0, 0, 0, 0},
+        {2024, 3, 1, 12, 34, 56, 45296},   {2010, 1, 31, 12, 34, 56, 45296},  {2024, 3, 1, 23, 59, 59, 86399},
+        {2016, 2, 29, 23, 59, 59, 86399},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day << " " << c.hour << ":" << c.minute
+                                        << ":" << c.second);
+        forms::Random fromClock, expected;
+        fromClock.seedFromTimeOfDay(localMoment(c.year, c.month, c.day, c.hour, c.minute, c.second));
+        expected.seed(c.seed);
+        EXPECT_EQ(firstDraws(fromClock), firstDraws(expected));
+    }
 }
 
 TEST(RandomTest, FixedSequenceReplacesTheGeneratorUntilItRunsOut)

@@ -203,6 +203,8 @@ TEST_F(ChaseClockTest, TheWinComesBeforeADueStepAndMakesNoDraw)
     EXPECT_EQ(f.lb0.shownCaption(), loveText(1502));
     EXPECT_EQ(f.Timer5.interval(), 2000);
     EXPECT_EQ(f.Timer1.interval(), 0);
+    // No glance runs on a chase tick, so the win's stop of Timer2 cannot show
+    // here; the shortcut takes the same steps during a glance, where it does.
     EXPECT_EQ(f.Timer2.interval(), 0);
     EXPECT_EQ(f.endStarted, 1) << "the first ending tick ran within the winning tick";
     EXPECT_TRUE(f.P1.isVisible());

@@ -71,11 +71,39 @@ TEST_F(EndingTest, EachTickOnTheTwoSecondClockShowsItsStep)
     EXPECT_EQ(form->random().drawsLeft(), 0u);
 }
 
+// The closing line and the credits have the ground's red behind their text, so
+// the drawing under each of their boxes must be that red and nothing else, or
+// the box shows as a patch cut out of the profile.
+TEST_F(EndingTest, EveryLabelLiesOnPlainRedGround)
+{
+    endAfterTheOpening();
+    const forms::Label* const labels[] = {&form->Label1, &form->Label2[0], &form->Label2[1], &form->Label2[2]};
+    for (const int tick : {1, 11}) {
+        SCOPED_TRACE("ending tick " + std::to_string(tick));
+        if (tick > 1)
+            driver->advance(2000 * (tick - 1));
+        ASSERT_EQ(form->endTick, tick);
+        ASSERT_EQ(panelPlace(), (Point{0, 0}));
+        const Rect drawing = form->screenDrawingArea(form->P1);
+        for (const forms::Label* label : labels) {
+            ASSERT_FALSE(label->isVisible()) << label->name();
+            const Rect box = label->bounds();
+            int notRed = 0;
+            for (int y = box.y; y < box.bottom(); ++y)
+                for (int x = box.x; x < box.right(); ++x)
+                    notRed += form->screen().at(drawing.x + x, drawing.y + y) != kRed;
+            EXPECT_EQ(notRed, 0) << "under " << label->name() << ", " << box.width << "x" << box.height << " at (" << box.x
+                                  << ", " << box.y << ")";
+        }
+    }
+}
+
 namespace {
 
 struct StartingPlace {
     Point panel;   // where the shake left the panel
     bool opening;  // still showing a slide, or hidden after the opening
+    forms::Size slide{640, 480};  // of every slide, which sizes the panel
 };
 
 class EndingSetUpTest : public EndingTest, public ::testing::WithParamInterface<StartingPlace> {};
@@ -85,7 +113,10 @@ class EndingSetUpTest : public EndingTest, public ::testing::WithParamInterface<
 TEST_P(EndingSetUpTest, DrawingStandsOnceThePanelIsShownMovedAndResized)
 {
     const StartingPlace& c = GetParam();
+    for (int i = 1; i <= 3; ++i)
+        backend.addPicture("op" + std::to_string(i) + ".bmp", patternedSlide(i, c.slide.width, c.slide.height));
     start();
+    ASSERT_EQ(form->P1.bounds(), (Rect{0, 0, c.slide.width + 4, c.slide.height + 4}));
     form->P1.move(c.panel.x, c.panel.y);
     if (!c.opening)
         finishOpening();
@@ -99,7 +130,11 @@ TEST_P(EndingSetUpTest, DrawingStandsOnceThePanelIsShownMovedAndResized)
 INSTANTIATE_TEST_SUITE_P(Places, EndingSetUpTest,
                          ::testing::Values(StartingPlace{{0, 0}, false}, StartingPlace{{-3, -3}, false},
                                            StartingPlace{{2, 2}, false}, StartingPlace{{-3, 2}, true},
-                                           StartingPlace{{2, -3}, true}, StartingPlace{{0, 0}, true}));
+                                           StartingPlace{{2, -3}, true}, StartingPlace{{0, 0}, true},
+                                           // Slides smaller than the game screen leave the panel to
+                                           // be widened and heightened both.
+                                           StartingPlace{{0, 0}, true, {500, 400}},
+                                           StartingPlace{{-3, 2}, false, {320, 240}}));
 
 TEST_F(EndingTest, ShakeStepsEveryTenMillisecondsCarryingTheDrawing)
 {

@@ -46,9 +46,11 @@ protected:
 
 struct FrameCase {
     int frame;
+    // Exactly: the last value times the double nearest 1.4, multiplied in
+    // double and stored in single precision. A product formed in single
+    // precision drifts off from frame 5 on (5.37823963 there).
     float squash;
-    float lowerEdge;  // of the red box, 280 - h with h = 400 - squash
-    int top;          // of the lost picture on the screen
+    int top;     // of the lost picture on the screen
     int height;  // of the lost picture on the screen
 };
 
@@ -63,32 +65,22 @@ TEST_P(LostFrameTest, EachFrameSquashesTheLostPictureOntoTheBandAboveRow280)
     driver->advance(10 * c.frame);
     EXPECT_EQ(frames, c.frame);
     if (c.frame < 17) {
-        EXPECT_NEAR(form->squash, c.squash, 1e-4);
-        EXPECT_NEAR(280.0f - (400.0f - form->squash), c.lowerEdge, 1e-4);
+        EXPECT_EQ(form->squash, c.squash);
         EXPECT_EQ(form->Timer4.interval(), 10);
         EXPECT_FALSE(form->CM2.isVisible());
     }
     EXPECT_TRUE(pmShows(expectedLostFrame(scene, form->pov.picture(), c.top, c.height)));
 }
 
+// The frame that ends the animation sets `squash` back to 0, so its value is
+// seen only in where the picture lands.
 const FrameCase kFrames[] = {
-    {1, 1.4f, -118.6f, -119, 399},
-    {2, 1.96f, -118.04f, -118, 398},
-    {3, 2.744f, -117.256f, -117, 397},
-    {4, 3.8416f, -116.1584f, -116, 396},
-    {5, 5.3782f, -114.6218f, -115, 395},
-    {6, 7.5295f, -112.4705f, -112, 392},
-    {7, 10.5414f, -109.4586f, -109, 389},
-    {8, 14.7579f, -105.2421f, -105, 385},
-    {9, 20.661f, -99.339f, -99, 379},
-    {10, 28.9255f, -91.0745f, -91, 371},
-    {11, 40.4957f, -79.5043f, -80, 360},
-    {12, 56.6939f, -63.3061f, -63, 343},
-    {13, 79.3715f, -40.6285f, -41, 321},
-    {14, 111.1201f, -8.8799f, -9, 289},
-    {15, 155.5681f, 35.5681f, 36, 244},
-    {16, 217.7953f, 97.7953f, 98, 182},
-    {17, 304.9135f, 184.9135f, 185, 95},
+    {1, 1.39999998f, -119, 399},  {2, 1.95999992f, -118, 398},  {3, 2.74399996f, -117, 397},
+    {4, 3.84159994f, -116, 396},  {5, 5.37824011f, -115, 395},  {6, 7.52953625f, -112, 392},
+    {7, 10.5413504f, -109, 389},  {8, 14.7578907f, -105, 385},  {9, 20.661047f, -99, 379},
+    {10, 28.9254665f, -91, 371},  {11, 40.4956512f, -80, 360},  {12, 56.6939125f, -63, 343},
+    {13, 79.3714752f, -41, 321},  {14, 111.120064f, -9, 289},   {15, 155.568085f, 36, 244},
+    {16, 217.795319f, 98, 182},   {17, 304.913452f, 185, 95},
 };
 
 INSTANTIATE_TEST_SUITE_P(SeventeenFrames, LostFrameTest,

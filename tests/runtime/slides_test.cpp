@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "forms/error.h"
 #include "forms/sdl/fonts.h"
@@ -44,6 +47,41 @@ private:
     int width_;
 };
 
+// Draws with the real fonts and keeps every piece of text that a slide asks for.
+class RecordingInk : public forms::TextRenderer {
+public:
+    struct Run {
+        forms::Font font;
+        std::string utf8;
+    };
+
+    forms::TextMask render(const forms::Font& font, const std::string& utf8) override
+    {
+        runs.push_back({font, utf8});
+        return fonts().render(font, utf8);
+    }
+
+    std::vector<Run> runs;
+};
+
+// The characters of UTF-8 text, each as its own UTF-8 string.
+std::vector<std::string> characters(const std::string& utf8)
+{
+    std::vector<std::string> result;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        result.push_back(utf8.substr(i, length));
+        i += length;
+    }
+    return result;
+}
+
+bool anyInk(const forms::TextMask& mask)
+{
+    return std::any_of(mask.coverage.begin(), mask.coverage.end(), [](std::uint8_t c) { return c != 0; });
+}
+
 int differingPixels(const forms::Bitmap& a, const forms::Bitmap& b, const forms::Rect& area)
 {
     int count = 0;
@@ -74,6 +112,28 @@ TEST(Slides, CarryTextButNoneWhereTheNextButtonSits)
         EXPECT_EQ(differingPixels(withText, withoutText, kNextButtonArea), 0);
         // Even the short title slide has thousands of inked pixels.
         EXPECT_GT(differingPixels(withText, withoutText, withText.rect()), 3000);
+    }
+}
+
+// A face without a glyph draws a stand-in box or a gap, and some faces carry a
+// glyph that draws nothing (the brush face's wave dash): either way a word of
+// the slide goes missing for the player.
+TEST(Slides, EveryCharacterIsDrawnByItsOwnFace)
+{
+    for (int number = 1; number <= assets::kSlideCount; ++number) {
+        SCOPED_TRACE(number);
+        RecordingInk ink;
+        drawSlide(number, ink);
+        ASSERT_FALSE(ink.runs.empty());
+        for (const RecordingInk::Run& run : ink.runs) {
+            SCOPED_TRACE(run.font.face + ": " + run.utf8);
+            EXPECT_TRUE(fonts().providesAllGlyphs(run.font, run.utf8));
+            for (const std::string& c : characters(run.utf8)) {
+                if (c != " " && c != "　") {
+                    EXPECT_TRUE(anyInk(fonts().render(run.font, c))) << "\"" << c << "\" draws nothing";
+                }
+            }
+        }
     }
 }
 
