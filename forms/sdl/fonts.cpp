@@ -253,6 +253,13 @@ FontRenderer::Face FontRenderer::match(const std::string& face, bool bold, const
     return m;
 }
 
+const FontSubstitute* FontRenderer::substituteFor(const std::string& face) const
+{
+    const auto found = std::find_if(substitutes_.begin(), substitutes_.end(),
+                                    [&](const FontSubstitute& s) { return s.face == face; });
+    return found == substitutes_.end() ? nullptr : &*found;
+}
+
 FontRenderer::FaceList& FontRenderer::facesFor(const std::string& face, bool bold)
 {
     const auto key = std::make_tuple(face, bold);
@@ -265,9 +272,7 @@ FontRenderer::FaceList& FontRenderer::facesFor(const std::string& face, bool bol
     const Face& first = list.faces.front();
     // With a stand-in named for the face, only that family is the face; a
     // name without one is served by any family it or our alias file names.
-    const auto substitute = std::find_if(substitutes_.begin(), substitutes_.end(),
-                                         [&](const FontSubstitute& s) { return s.face == face; });
-    if (substitute != substitutes_.end())
+    if (const FontSubstitute* substitute = substituteFor(face))
         requested = {substitute->family};
     list.nameIsInstalled = std::any_of(first.families.begin(), first.families.end(), [&](const std::string& family) {
         return std::any_of(requested.begin(), requested.end(),
@@ -324,9 +329,7 @@ void FontRenderer::noteStandIn(const std::string& face, const FaceList& list, co
                 standIn.family;
     } else {
         note += "is not installed; its texts are drawn in " + standIn.family;
-        const auto substitute = std::find_if(substitutes_.begin(), substitutes_.end(),
-                                             [&](const FontSubstitute& s) { return s.face == face; });
-        if (substitute != substitutes_.end())
+        if (const FontSubstitute* substitute = substituteFor(face))
             note += "; the package " + substitute->package + " brings " + substitute->family + " for it";
     }
     std::cerr << note << std::endl;

@@ -98,7 +98,11 @@ private:
         TtfLibrary& operator=(const TtfLibrary&) = delete;
     };
 
+    const FontSubstitute* substituteFor(const std::string& face) const;
     FaceList& facesFor(const std::string& face, bool bold);
+    // The face fontconfig finds for a face name; with `text`, the one that
+    // lacks the fewest of its characters. `requestedFamilies` receives the
+    // families the name stands for after our alias file's rules.
     Face match(const std::string& face, bool bold, const std::vector<char32_t>* text,
                std::vector<std::string>* requestedFamilies);
     // The face that draws `text` in `font`, or nothing when no installed face

@@ -343,8 +343,8 @@ TEST(FontRenderer, MissingAliasFileIsAnErrorNamingIt)
 
 TEST(FontRenderer, AliasFileThatIsNotFontconfigXmlIsAnError)
 {
-    // Fontconfig takes a file it has read once as loaded, so every run of
-    // this test needs a file of its own.
+    // Every run of this test writes a file of its own, so that no run reads
+    // a file an earlier one left.
     static int run = 0;
     const std::string broken = ::testing::TempDir() + "/broken-fonts-" + std::to_string(++run) + ".conf";
     {
