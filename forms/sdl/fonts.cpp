@@ -214,9 +214,14 @@ FontRenderer::Face FontRenderer::match(const std::string& face, bool bold, const
     }
     FcConfigSubstitute(config_.get(), pattern.get(), FcMatchPattern);
     if (requestedFamilies != nullptr) {
-        FcChar8* family = nullptr;
-        for (int i = 0; FcPatternGetString(pattern.get(), FC_FAMILY, i, &family) == FcResultMatch; ++i)
-            requestedFamilies->emplace_back(reinterpret_cast<const char*>(family));
+        // The families the name stands for are bound strongly; those every
+        // name falls back on are bound weakly.
+        FcValue family{};
+        FcValueBinding binding = FcValueBindingWeak;
+        for (int i = 0; FcPatternGetWithBinding(pattern.get(), FC_FAMILY, i, &family, &binding) == FcResultMatch; ++i) {
+            if (family.type == FcTypeString && binding != FcValueBindingWeak)
+                requestedFamilies->emplace_back(reinterpret_cast<const char*>(family.u.s));
+        }
     }
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;

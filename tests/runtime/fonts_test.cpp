@@ -110,6 +110,10 @@ TEST_F(Fonts, EachFaceNameMapsToItsFreeSubstitute)
         {{kBrush, 20.25, true}, "AoyagiKouzanFontT"},
         {{kGothic, 9, false}, "IPAPGothic"},
         {{kGothic, 9, true}, "IPAPGothic"},
+        // A plain sans face, and a face that is not installed, are drawn in
+        // the gothic face rather than in the brush one.
+        {{"sans-serif", 9, false}, "IPAPGothic"},
+        {{"Quinbell Plain Sans", 20.25, true}, "IPAPGothic"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.font.face + (c.font.bold ? " bold" : ""));
@@ -248,6 +252,7 @@ const StandInCase kStandInCases[] = {
      "次・・・", {kBrush}, true},
     {"a face that nothing stands in for and is not installed", "", {}, {"Quinbell Plain Sans", 9, false},
      "cannot open 追跡.bmp", {"Quinbell Plain Sans"}},
+    {"a plain sans face asked for by name", "", kGameSubstitutes, {"sans-serif", 9, false}, "cannot open 追跡.bmp", {}},
     {"a bold face that is not installed", "", {{kGothic, kNotInstalled, kLostPackage}}, {kGothic, 9, true},
      "PRODUCED BY 警戒心", {kGothic}, true},
     // The brush face has no glyph of this character; the gothic face has.
