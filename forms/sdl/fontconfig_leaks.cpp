@@ -1,9 +1,11 @@
 // Linked into every program that opens fonts, so that a build with
 // AddressSanitizer does not fail on fontconfig's own leak: fontconfig 2.14
 // loses a few bytes while it reads the system's configuration, the first time
-// a program asks for it. The suppression names that function of fontconfig,
-// which shows in the leak's stack only with the slow unwinder, as fontconfig
-// keeps no frame pointers.
+// a program asks for it. The font renderer keeps a configuration of its own
+// and never asks, but a library that uses fontconfig's default one still
+// would. The suppression names that function of fontconfig, which shows in
+// the leak's stack only with the slow unwinder, as fontconfig keeps no frame
+// pointers.
 
 #if defined(__SANITIZE_ADDRESS__)
 

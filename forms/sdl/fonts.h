@@ -1,12 +1,15 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include "forms/program.h"
 #include "forms/text.h"
@@ -18,15 +21,25 @@ namespace forms::sdl {
 // face that Debian packages; the face is then opened with SDL_ttf at the
 // font's size in pixels (96 dots per inch).
 //
-// Every failure (an alias file that cannot be read, no font file for a face, a
-// font SDL_ttf cannot open or a line it cannot draw) throws forms::Error.
+// Fontconfig is given a configuration of our own: the system's font folders,
+// read from their caches, and our alias file, and none of the system's rules.
+// Each font file is mapped into memory once and every size opens from there.
+//
+// Where the face a font names is not installed, or has no glyph for some
+// character of a text, the text is drawn in an installed face that has all
+// its characters, and standard error says once, for that face, what stood in
+// and which package brings the missing face.
+//
+// Every other failure (an alias file that cannot be read, no installed font
+// with every character of a text, a font SDL_ttf cannot open or a line it
+// cannot draw) throws forms::Error.
 class FontRenderer : public TextRenderer {
 public:
     // `aliasFile` is the fontconfig alias file; a relative path is taken from
     // the current directory. `substitutes` says which free face stands in for
     // each face the game names, and which package brings it.
     explicit FontRenderer(const std::string& aliasFile, std::vector<FontSubstitute> substitutes = {});
-    ~FontRenderer() override = default;
+    ~FontRenderer() override;
 
     FontRenderer(const FontRenderer&) = delete;
     FontRenderer& operator=(const FontRenderer&) = delete;
@@ -35,25 +48,45 @@ public:
     // empty text gives a mask of width 0 and that height.
     TextMask render(const Font& font, const std::string& utf8) override;
 
-    // Whether the face that serves `font` has a glyph of its own for every
-    // character of the text. Text that is not valid UTF-8 has none. A glyph
-    // may still draw nothing: the brush face's wave dash "～" is blank.
+    // Whether the face that draws the text in `font` has a glyph of its own
+    // for every character of it. Text that is not valid UTF-8, or that no
+    // installed face covers, has none. A glyph may still draw nothing: the
+    // brush face's wave dash "～" is blank.
     bool providesAllGlyphs(const Font& font, const std::string& utf8);
 
-    // The family name of the face that serves `font`, as fontconfig names it.
+    // The family name of the face that fontconfig finds for `font`'s name,
+    // before any stand-in for a text it cannot draw.
     std::string matchedFamily(const Font& font);
 
 private:
-    struct Match {
+    struct FcConfigDestroyer {
+        void operator()(FcConfig* config) const;
+    };
+    struct FcCharSetDestroyer {
+        void operator()(FcCharSet* characters) const;
+    };
+    // One face of one font file, as fontconfig describes it.
+    struct Face {
         std::string file;
         int index = 0;
-        std::string family;
+        std::string family;                 // the name fontconfig gives first
+        std::vector<std::string> families;  // every name it gives
         bool needsSyntheticBold = false;
+        std::unique_ptr<FcCharSet, FcCharSetDestroyer> characters;
+    };
+    // The faces that serve one face name in one weight: first the face that
+    // fontconfig finds for the name, then any stand-ins found for texts the
+    // first cannot draw. A deque, so that handing out a face keeps it where
+    // it is while more are found.
+    struct FaceList {
+        std::deque<Face> faces;
+        bool nameIsInstalled = false;  // whether the first is the face the name asks for
     };
     struct FontCloser {
         void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
     };
     using OpenFont = std::unique_ptr<TTF_Font, FontCloser>;
+    class MappedFile;
 
     // Holds SDL_ttf open for as long as the renderer lives; SDL_ttf counts
     // its users, so several renderers may live at once.
@@ -65,13 +98,26 @@ private:
         TtfLibrary& operator=(const TtfLibrary&) = delete;
     };
 
-    const Match& match(const std::string& face, bool bold);
-    TTF_Font* open(const Font& font);
+    const FontSubstitute* substituteFor(const std::string& face) const;
+    FaceList& facesFor(const std::string& face, bool bold);
+    // The face fontconfig finds for a face name; with `text`, the one that
+    // lacks the fewest of its characters. `requestedFamilies` receives the
+    // families the name stands for after our alias file's rules.
+    Face match(const std::string& face, bool bold, const std::vector<char32_t>* text,
+               std::vector<std::string>* requestedFamilies);
+    // The face that draws `text` in `font`, or nothing when no installed face
+    // has all its characters; then `uncovered` lists those the best one lacks.
+    const Face* faceForText(const Font& font, const std::vector<char32_t>& text, std::string* uncovered);
+    void noteStandIn(const std::string& face, const FaceList& list, const Face& standIn);
+    TTF_Font* open(const Face& face, const Font& font);
 
     std::vector<FontSubstitute> substitutes_;
     TtfLibrary library_;  // first in, last out: the fonts close before it
-    std::map<std::tuple<std::string, bool>, Match> matches_;
-    std::map<std::tuple<std::string, int, bool>, OpenFont> fonts_;
+    std::unique_ptr<FcConfig, FcConfigDestroyer> config_;
+    std::map<std::tuple<std::string, bool>, FaceList> faces_;
+    std::set<std::string> noted_;
+    std::map<std::string, std::unique_ptr<MappedFile>> files_;  // outlives the fonts opened from it
+    std::map<std::tuple<std::string, int, int, bool>, OpenFont> fonts_;
 };
 
 // The path of the alias file `fileName`: beside the program, where the build

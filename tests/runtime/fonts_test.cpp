@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <memory>
 #include <numeric>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "forms/error.h"
 #include "pictures.h"
@@ -107,6 +110,10 @@ TEST_F(Fonts, EachFaceNameMapsToItsFreeSubstitute)
         {{kBrush, 20.25, true}, "AoyagiKouzanFontT"},
         {{kGothic, 9, false}, "IPAPGothic"},
         {{kGothic, 9, true}, "IPAPGothic"},
+        // A plain sans face, and a face that is not installed, are drawn in
+        // the gothic face rather than in the brush one.
+        {{"sans-serif", 9, false}, "IPAPGothic"},
+        {{"Quinbell Plain Sans", 20.25, true}, "IPAPGothic"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.font.face + (c.font.bold ? " bold" : ""));
@@ -196,6 +203,138 @@ TEST_F(Fonts, RepeatedRendersAgree)
     EXPECT_EQ(first.coverage, again.coverage);
 }
 
+// An alias file of this test run, named for the test that writes it.
+std::string writeAliasFile(const std::string& name, const std::string& aliases)
+{
+    const std::string path = ::testing::TempDir() + "/" + name + "-fonts.conf";
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (f == nullptr)
+        throw std::runtime_error("cannot write " + path);
+    std::fputs(("<?xml version=\"1.0\"?>\n<fontconfig>\n" + aliases + "</fontconfig>\n").c_str(), f);
+    std::fclose(f);
+    return path;
+}
+
+int occurrences(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+const std::string kLostBrush = "Quinbell Lost Brush";
+const std::string kNotInstalled = "Quinbell Family Nobody Packages";
+const std::string kLostPackage = "fonts-quinbell-lost";
+const std::vector<forms::FontSubstitute> kGameSubstitutes = {
+    {kBrush, "AoyagiKouzanFontT", "fonts-aoyagi-kouzan-t"},
+    {kGothic, "IPAPGothic", "fonts-ipafont-gothic"},
+};
+
+struct StandInCase {
+    const char* what;
+    std::string aliases;  // empty: the game's alias file
+    std::vector<forms::FontSubstitute> substitutes;
+    Font font;
+    std::string text;
+    std::vector<std::string> noteNames;  // empty: nothing is said
+    bool notePackage = false;            // whether the note names kLostPackage
+};
+
+const StandInCase kStandInCases[] = {
+    {"the game's faces where they are installed", "", kGameSubstitutes, {kBrush, 20.25, false},
+     "　やっと二人きりになれたね・・・", {}},
+    {"a face our alias file maps to a family that is not installed",
+     "<alias binding=\"same\"><family>" + kLostBrush + "</family><prefer><family>" + kNotInstalled +
+         "</family></prefer></alias>\n",
+     {{kLostBrush, kNotInstalled, kLostPackage}}, {kLostBrush, 20.25, false}, "追跡愛; 0", {kLostBrush}, true},
+    {"a face whose stand-in is not installed", "", {{kBrush, kNotInstalled, kLostPackage}}, {kBrush, 14.25, false},
+     "次・・・", {kBrush}, true},
+    {"a face that nothing stands in for and is not installed", "", {}, {"Quinbell Plain Sans", 9, false},
+     "cannot open 追跡.bmp", {"Quinbell Plain Sans"}},
+    {"a plain sans face asked for by name", "", kGameSubstitutes, {"sans-serif", 9, false}, "cannot open 追跡.bmp", {}},
+    {"a bold face that is not installed", "", {{kGothic, kNotInstalled, kLostPackage}}, {kGothic, 9, true},
+     "PRODUCED BY 警戒心", {kGothic}, true},
+    // The brush face has no glyph of this character; the gothic face has.
+    {"an installed face that lacks a character", "", kGameSubstitutes, {kBrush, 20.25, false}, "追跡愛傻",
+     {kBrush, "AoyagiKouzanFontT"}},
+};
+
+TEST(FontStandIns, TextDrawsInAFaceWithAllItsCharactersAndTheMissingFaceIsNamedOnce)
+{
+    int run = 0;
+    for (const StandInCase& c : kStandInCases) {
+        SCOPED_TRACE(c.what);
+        const std::string alias = c.aliases.empty()
+                                      ? runtime_tests::runtimeFile("quinbell-fonts.conf")
+                                      : writeAliasFile("stand-in-" + std::to_string(++run), c.aliases);
+        ::testing::internal::CaptureStderr();
+        std::string said;
+        try {
+            FontRenderer text(alias, c.substitutes);
+            for (int time = 0; time < 2; ++time) {
+                const forms::TextMask mask = text.render(c.font, c.text);
+                EXPECT_GT(mask.width, forms::pointsToPixels(c.font.points));
+                EXPECT_GE(*std::max_element(mask.coverage.begin(), mask.coverage.end()), 224);
+                EXPECT_TRUE(text.providesAllGlyphs(c.font, c.text));
+            }
+            for (const std::string& character : characters(c.text)) {
+                if (character == " " || character == "　")
+                    continue;
+                EXPECT_GT(totalCoverage(text.render(c.font, character)), 0) << character;
+            }
+        } catch (...) {
+            said = ::testing::internal::GetCapturedStderr();
+            throw;
+        }
+        said = ::testing::internal::GetCapturedStderr();
+        if (c.noteNames.empty()) {
+            EXPECT_EQ(said, "");
+            continue;
+        }
+        EXPECT_EQ(occurrences(said, "\n"), 1) << said;
+        for (const std::string& name : c.noteNames)
+            EXPECT_EQ(occurrences(said, name), 1) << said;
+        EXPECT_EQ(occurrences(said, kLostPackage), c.notePackage ? 1 : 0) << said;
+    }
+}
+
+TEST(FontStandIns, TextThatNoInstalledFaceCoversIsAnErrorNamingTheFont)
+{
+    const std::string alias = writeAliasFile(
+        "uncovered", "<alias binding=\"same\"><family>" + kLostBrush + "</family><prefer><family>" + kNotInstalled +
+                         "</family></prefer></alias>\n");
+    const struct {
+        const char* what;
+        Font font;
+        std::string text;
+        std::string character;
+    } cases[] = {
+        {"a private-use character in an installed face", {kBrush, 20.25, false}, "追跡\U0010FFFD", "U+10FFFD"},
+        {"an unassigned character in an installed face", {kGothic, 9, true}, "a\u0378b", "U+0378"},
+        {"a private-use character in a missing face", {kLostBrush, 20.25, false}, "\U0010FFFD愛", "U+10FFFD"},
+    };
+    ::testing::internal::CaptureStderr();
+    {
+        FontRenderer text(alias, kGameSubstitutes);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            try {
+                text.render(c.font, c.text);
+                ADD_FAILURE() << "a text no face covers was drawn";
+            } catch (const forms::Error& e) {
+                const std::string message = e.what();
+                EXPECT_NE(message.find(c.font.face), std::string::npos) << message;
+                EXPECT_NE(message.find(c.character), std::string::npos) << message;
+            }
+            EXPECT_FALSE(text.providesAllGlyphs(c.font, c.text));
+            // The face still draws the texts it covers.
+            EXPECT_GT(totalCoverage(text.render(c.font, "追跡")), 0);
+        }
+    }
+    ::testing::internal::GetCapturedStderr();
+}
+
 TEST(FontRenderer, MissingAliasFileIsAnErrorNamingIt)
 {
     const std::string missing = ::testing::TempDir() + "/no-such-folder/quinbell-fonts.conf";
@@ -209,8 +348,8 @@ TEST(FontRenderer, MissingAliasFileIsAnErrorNamingIt)
 
 TEST(FontRenderer, AliasFileThatIsNotFontconfigXmlIsAnError)
 {
-    // Fontconfig takes a file it has read once as loaded, so every run of
-    // this test needs a file of its own.
+    // Every run of this test writes a file of its own, so that no run reads
+    // a file an earlier one left.
     static int run = 0;
     const std::string broken = ::testing::TempDir() + "/broken-fonts-" + std::to_string(++run) + ".conf";
     {
