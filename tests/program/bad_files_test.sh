@@ -475,12 +475,15 @@ no-display)
     ;;
 
 dead-display)
-    # A display number no server listens on: the first one past a server that
-    # was started and has ended again.
-    start_x
-    kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
-    xvfb_pid=
-    expect_no_display 'no X server answers' DISPLAY="$DISPLAY"
+    # A display number no server listens on. The test servers take the lowest
+    # free numbers, so one far above them stays free while this row runs (a
+    # server started and stopped here could see its number taken at once by a
+    # test running beside this one).
+    dead=31999
+    while [ -e "/tmp/.X11-unix/X$dead" ] || [ -e "/tmp/.X$dead-lock" ]; do
+        dead=$((dead + 1))
+    done
+    expect_no_display 'no X server answers' DISPLAY=":$dead"
     echo "PASS: $case_name: status 1, \"$message\", no box"
     ;;
 
