@@ -137,12 +137,11 @@ void PictureBox::pictureChanged()
 const Bitmap& PictureBox::picture() const
 {
     if (makePicture_) {
-        const std::function<Bitmap()> make = std::move(makePicture_);
-        makePicture_ = nullptr;
-        Bitmap made = make();
+        Bitmap made = makePicture_();
         if (made.size() != pictureSize_)
             throw std::logic_error("the picture made for " + name() + " is not of the size it was given");
         picture_ = std::move(made);
+        makePicture_ = nullptr;
     }
     return picture_;
 }

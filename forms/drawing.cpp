@@ -21,7 +21,7 @@ int edgeOf(float value)
 }
 
 // The source's picture, by its size alone: a picture that is not made yet is
-// made only when a pixel of it lands on the screen.
+// made only once a copy from it reaches a visible pixel of the target.
 Rect pictureRect(const PictureBox& source)
 {
     return {0, 0, source.pictureSize().width, source.pictureSize().height};

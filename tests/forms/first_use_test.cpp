@@ -161,6 +161,7 @@ TEST_F(FirstUseTest, MakerOfTheWrongSizeIsAnError)
     forms::PictureBox& holder = form.addPictureBox(nullptr, "holder", {100, 100, 0, 0});
     holder.setPicture({12, 10}, [] { return pattern(12, 9); });
     EXPECT_THROW(holder.picture(), std::logic_error);
+    EXPECT_FALSE(holder.isPictureMade());
 }
 
 TEST_F(FirstUseTest, CaptionIsRenderedWhenFirstDrawnAndNotWhileHidden)
