@@ -31,22 +31,24 @@ forms::WindowSettings windowSettings()
     return {kCaption, {645, 486}, {196, 139}, assets::builtinPicture(assets::BuiltinPicture::WindowIcon)};
 }
 
-forms::PictureBox& holder(forms::Form& form, const char* name, forms::Point place, forms::Bitmap picture,
-                          bool visible = true)
+// A holder's picture is decoded when the game first copies from it (or the
+// holder shows, in a widened window); its size is known from the start.
+forms::PictureBox& holder(forms::Form& form, const std::string& name, forms::Point place,
+                          assets::BuiltinPicture picture, bool visible = true)
 {
     forms::PictureBox& box = form.addPictureBox(nullptr, name, {place.x, place.y, 0, 0}, visible);
-    box.setPicture(std::move(picture));
+    box.setPicture(assets::builtinPictureSize(picture), [picture] { return assets::builtinPicture(picture); });
     return box;
 }
 
 forms::ControlArray<forms::PictureBox> holderArray(forms::Form& form, const char* name,
                                                    const std::array<forms::Point, 6>& places,
-                                                   forms::Bitmap (*picture)(int index))
+                                                   assets::BuiltinPicture (*picture)(int index))
 {
     std::vector<forms::PictureBox*> members;
     for (int i = 0; i < 6; ++i)
-        members.push_back(&holder(form, (std::string(name) + "(" + std::to_string(i) + ")").c_str(),
-                                  places[std::size_t(i)], picture(i)));
+        members.push_back(&holder(form, std::string(name) + "(" + std::to_string(i) + ")", places[std::size_t(i)],
+                                  picture(i)));
     return forms::ControlArray<forms::PictureBox>(std::move(members));
 }
 
@@ -68,15 +70,15 @@ std::int16_t raiseWariness(std::int16_t wariness, int by)
 
 Form1::Form1(forms::Backend& backend)
     : forms::Form(backend, windowSettings()),
-      Pe(holder(*this, "Pe", {8, 512}, assets::builtinPicture(assets::BuiltinPicture::Ending), false)),
-      bp1(holder(*this, "bp1", {8, 528}, assets::builtinPicture(assets::BuiltinPicture::Pursuer))),
-      bp0(holder(*this, "bp0", {24, 528}, assets::builtinPicture(assets::BuiltinPicture::Street))),
-      bp2(holder(*this, "bp2", {24, 584}, assets::builtinPicture(assets::BuiltinPicture::PursuerWallsGone))),
-      pov(holder(*this, "pov", {680, 104}, assets::builtinPicture(assets::BuiltinPicture::Lost))),
+      Pe(holder(*this, "Pe", {8, 512}, assets::BuiltinPicture::Ending, false)),
+      bp1(holder(*this, "bp1", {8, 528}, assets::BuiltinPicture::Pursuer)),
+      bp0(holder(*this, "bp0", {24, 528}, assets::BuiltinPicture::Street)),
+      bp2(holder(*this, "bp2", {24, 584}, assets::BuiltinPicture::PursuerWallsGone)),
+      pov(holder(*this, "pov", {680, 104}, assets::BuiltinPicture::Lost)),
       pt(holderArray(*this, "pt", {{{696, 16}, {712, 32}, {728, 40}, {736, 48}, {752, 64}, {768, 80}}},
-                     assets::womanWalking)),
+                     assets::womanWalkingPicture)),
       ptn(holderArray(*this, "ptn", {{{704, 296}, {712, 304}, {720, 312}, {728, 320}, {736, 328}, {760, 344}}},
-                      assets::womanLookingBack)),
+                      assets::womanLookingBackPicture)),
       pm(addPictureBox(nullptr, "pm", {0, 0, 644, 484})),
       lbd(addLabel(&pm, "lbd", {72, 8, 153, 33}, "Label1", LabelStyle{kBrush20, Alignment::Left, kRed})),
       lb0(addLabel(&pm, "lb0", {424, 8, 209, 33}, "", LabelStyle{kBrush20, Alignment::Left, kRed})),

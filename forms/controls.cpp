@@ -101,16 +101,49 @@ void PictureBox::loadPicture(const std::string& fileName)
         clearPicture();
         return;
     }
+    // The screen keeps showing the old picture until the new one replaces it.
+    picture_ = Bitmap();
+    makePicture_ = nullptr;
+    pictureSize_ = {};
     setPicture(form().backend().loadPicture(fileName));
 }
 
 void PictureBox::setPicture(Bitmap picture)
 {
+    makePicture_ = nullptr;
+    pictureSize_ = picture.size();
     picture_ = std::move(picture);
-    const int w = picture_.width() + 2 * kBorder, h = picture_.height() + 2 * kBorder;
+    pictureChanged();
+}
+
+void PictureBox::setPicture(Size size, std::function<Bitmap()> make)
+{
+    picture_ = Bitmap();
+    pictureSize_ = size;
+    makePicture_ = std::move(make);
+    pictureChanged();
+}
+
+void PictureBox::pictureChanged()
+{
+    const int w = pictureSize_.width + 2 * kBorder, h = pictureSize_.height + 2 * kBorder;
+    // A new size lays the surface out anew, which draws all of it.
     if (w != width() || h != height())
         resize(w, h);
-    redrawChrome();
+    else
+        redrawChrome();
+}
+
+const Bitmap& PictureBox::picture() const
+{
+    if (makePicture_) {
+        Bitmap made = makePicture_();
+        if (made.size() != pictureSize_)
+            throw std::logic_error("the picture made for " + name() + " is not of the size it was given");
+        picture_ = std::move(made);
+        makePicture_ = nullptr;
+    }
+    return picture_;
 }
 
 void PictureBox::clearPicture()
@@ -118,6 +151,8 @@ void PictureBox::clearPicture()
     if (!hasPicture())
         return;
     picture_ = Bitmap();
+    makePicture_ = nullptr;
+    pictureSize_ = {};
     redrawChrome();
 }
 
@@ -135,17 +170,29 @@ void PictureBox::loadCursor(const std::string& fileName)
 
 void PictureBox::chromeRow(int y, int x, int count, Pixel* out) const
 {
-    for (int i = 0; i < count; ++i) {
-        bool inside = false;
-        const Pixel edge = bevelAt(x + i, y, width(), height(), defaults::kShadow, defaults::kDarkShadow, defaults::kLight,
-                                   defaults::kFace, &inside);
-        if (!inside) {
-            out[i] = edge;
-            continue;
+    auto border = [&](int from, int to) {
+        for (int column = from; column < to; ++column) {
+            bool inside = false;
+            out[column - x] = bevelAt(column, y, width(), height(), defaults::kShadow, defaults::kDarkShadow,
+                                      defaults::kLight, defaults::kFace, &inside);
         }
-        const int px = x + i - kBorder, py = y - kBorder;
-        out[i] = (px < picture_.width() && py < picture_.height()) ? picture_.at(px, py) : background_;
+    };
+    const int insideFrom = std::max(x, kBorder), insideTo = std::min(x + count, width() - kBorder);
+    if (y < kBorder || y >= height() - kBorder || insideFrom >= insideTo) {
+        border(x, x + count);
+        return;
     }
+    border(x, insideFrom);
+    border(insideTo, x + count);
+    // Inside the border: the picture's part of the row, then the background.
+    Pixel* inside = out + (insideFrom - x);
+    const int py = y - kBorder, px = insideFrom - kBorder, length = insideTo - insideFrom;
+    int shown = 0;
+    if (py < pictureSize_.height && px < pictureSize_.width) {
+        shown = std::min(length, pictureSize_.width - px);
+        std::copy_n(picture().row(py) + px, shown, inside);
+    }
+    std::fill_n(inside + shown, length - shown, background_);
 }
 
 // --- Label ---
@@ -155,7 +202,6 @@ Label::Label(Form& form, Control* container, std::string name, Rect bounds, bool
     : Control(form, container, std::move(name), bounds, visible), caption_(std::move(caption)), style_(std::move(style))
 {
     shownCaption_ = caption_;
-    text_ = form.backend().textRenderer().render(style_.font, shownCaption_);
 }
 
 void Label::setCaption(std::string caption)
@@ -173,15 +219,16 @@ void Label::refresh()
 void Label::drawCaption()
 {
     shownCaption_ = caption_;
-    text_ = form().backend().textRenderer().render(style_.font, shownCaption_);
+    text_.forget();
     redrawChrome();
 }
 
 void Label::chromeRow(int y, int x, int count, Pixel* out) const
 {
     std::fill_n(out, count, style_.background);
-    const int textX = style_.alignment == Alignment::Centre ? (width() - text_.width) / 2 : 0;
-    blendTextRow(text_, {textX, 0}, y, x, count, style_.foreground, out);
+    const TextMask& text = text_.get(form().backend(), style_.font, shownCaption_);
+    const int textX = style_.alignment == Alignment::Centre ? (width() - text.width) / 2 : 0;
+    blendTextRow(text, {textX, 0}, y, x, count, style_.foreground, out);
 }
 
 // --- Button ---
@@ -190,19 +237,19 @@ Button::Button(Form& form, Control* container, std::string name, Rect bounds, bo
                Font font)
     : Control(form, container, std::move(name), bounds, visible), caption_(std::move(caption)), font_(std::move(font))
 {
-    text_ = form.backend().textRenderer().render(font_, caption_);
 }
 
 void Button::chromeRow(int y, int x, int count, Pixel* out) const
 {
-    const Point textAt{(width() - text_.width) / 2, (height() - text_.height) / 2};
+    const TextMask& text = text_.get(form().backend(), font_, caption_);
+    const Point textAt{(width() - text.width) / 2, (height() - text.height) / 2};
     for (int i = 0; i < count; ++i) {
         bool inside = false;
         const Pixel edge = bevelAt(x + i, y, width(), height(), defaults::kLight, defaults::kFace, defaults::kDarkShadow,
                                    defaults::kShadow, &inside);
         out[i] = inside ? defaults::kFace : edge;
     }
-    blendTextRow(text_, textAt, y, x, count, defaults::kText, out);
+    blendTextRow(text, textAt, y, x, count, defaults::kText, out);
 }
 
 }  // namespace forms

@@ -99,11 +99,21 @@ public:
 
     // Loads a picture file by name and shows it; the surface takes its size
     // plus the border. The empty name clears the picture and keeps the size.
+    // The old picture is let go before the file is read, so that two whole
+    // pictures are never held at once; a load that fails leaves no picture.
     void loadPicture(const std::string& fileName);
     void setPicture(Bitmap picture);
+    // A picture that is made only when it is first read: by a copy from the
+    // surface, or by its chrome being drawn. The surface takes `size` plus the
+    // border at once; `make` must give a picture of exactly that size.
+    void setPicture(Size size, std::function<Bitmap()> make);
     void clearPicture();
-    bool hasPicture() const { return !picture_.isEmpty(); }
-    const Bitmap& picture() const { return picture_; }
+    bool hasPicture() const { return pictureSize_.width > 0 && pictureSize_.height > 0; }
+    Size pictureSize() const { return pictureSize_; }
+    // Makes the picture first if it is not made yet.
+    const Bitmap& picture() const;
+    // Whether the picture is in memory, made or given whole.
+    bool isPictureMade() const { return !makePicture_; }
 
     Pixel background() const { return background_; }
     void setBackground(Pixel colour);
@@ -120,9 +130,29 @@ public:
     void chromeRow(int y, int x, int count, Pixel* out) const override;
 
 private:
-    Bitmap picture_;
+    void pictureChanged();
+
+    Size pictureSize_;
+    mutable Bitmap picture_;
+    mutable std::function<Bitmap()> makePicture_;
     Pixel background_ = defaults::kFace;
     std::optional<CursorPicture> cursor_;
+};
+
+// A caption's text as drawn, rendered when it is first drawn: a control that
+// never shows never renders its caption.
+class CaptionText {
+public:
+    const TextMask& get(Backend& backend, const Font& font, const std::string& caption) const
+    {
+        if (!mask_)
+            mask_ = backend.textRenderer().render(font, caption);
+        return *mask_;
+    }
+    void forget() { mask_.reset(); }
+
+private:
+    mutable std::optional<TextMask> mask_;
 };
 
 enum class Alignment { Left, Centre };
@@ -158,7 +188,7 @@ private:
     std::string caption_;
     std::string shownCaption_;
     LabelStyle style_;
-    TextMask text_;
+    CaptionText text_;
 };
 
 // A push button: a raised face with a caption. A click runs `onClick` when the
@@ -177,7 +207,7 @@ public:
 private:
     std::string caption_;
     Font font_;
-    TextMask text_;
+    CaptionText text_;
 };
 
 // Members of a control array, reached by index from 0.

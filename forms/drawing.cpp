@@ -20,6 +20,13 @@ int edgeOf(float value)
     return int(roundHalfEven(std::clamp(double(value), -1e8, 1e8)));
 }
 
+// The source's picture, by its size alone: a picture that is not made yet is
+// made only once a copy from it reaches a visible pixel of the target.
+Rect pictureRect(const PictureBox& source)
+{
+    return {0, 0, source.pictureSize().width, source.pictureSize().height};
+}
+
 }  // namespace
 
 int BitBlt(PictureBox& target, int x, int y, int width, int height, const PictureBox& source, int sourceX, int sourceY,
@@ -27,13 +34,15 @@ int BitBlt(PictureBox& target, int x, int y, int width, int height, const Pictur
 {
     if (operation != SRCCOPY || width <= 0 || height <= 0)
         return 0;
-    const Bitmap& picture = source.picture();
-    const Rect from = Rect{sourceX, sourceY, width, height}.intersected(picture.rect());
+    const Rect from = Rect{sourceX, sourceY, width, height}.intersected(pictureRect(source));
     if (from.isEmpty())
         return 1;
     const int shiftX = x - sourceX, shiftY = y - sourceY;  // from source pixels to target pixels
+    const Bitmap* picture = nullptr;
     target.form().forEachVisibleRun(target, from.translated(shiftX, shiftY), [&](int tx, int ty, int count, Pixel* pixels) {
-        std::memcpy(pixels, picture.row(ty - shiftY) + (tx - shiftX), std::size_t(count) * sizeof(Pixel));
+        if (!picture)
+            picture = &source.picture();
+        std::memcpy(pixels, picture->row(ty - shiftY) + (tx - shiftX), std::size_t(count) * sizeof(Pixel));
     });
     return 1;
 }
@@ -43,19 +52,22 @@ int StretchBlt(PictureBox& target, int x, int y, int width, int height, const Pi
 {
     if (operation != SRCCOPY || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0)
         return 0;
-    const Bitmap& picture = source.picture();
+    const Rect from = pictureRect(source);
     // Each target pixel takes the source pixel under its centre.
     auto sourceOf = [](int offset, int targetLength, int sourceLength) {
         return int((2 * std::int64_t(offset) + 1) * sourceLength / (2 * std::int64_t(targetLength)));
     };
+    const Bitmap* picture = nullptr;
     target.form().forEachVisibleRun(target, {x, y, width, height}, [&](int tx, int ty, int count, Pixel* pixels) {
         const int sy = sourceY + sourceOf(ty - y, height, sourceHeight);
-        if (sy < 0 || sy >= picture.height())
+        if (sy < 0 || sy >= from.height)
             return;
-        const Pixel* row = picture.row(sy);
+        if (!picture)
+            picture = &source.picture();
+        const Pixel* row = picture->row(sy);
         for (int i = 0; i < count; ++i) {
             const int sx = sourceX + sourceOf(tx + i - x, width, sourceWidth);
-            if (sx >= 0 && sx < picture.width())
+            if (sx >= 0 && sx < from.width)
                 pixels[i] = row[sx];
         }
     });

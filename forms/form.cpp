@@ -103,6 +103,7 @@ void Form::load()
 
 Rect Form::takeChangedArea()
 {
+    ensureLaidOut();
     finishPendingMove();
     const Rect area = changed_.intersected(screen_.rect());
     changed_ = {};
@@ -239,7 +240,7 @@ void Form::moveControl(Control& control, int left, int top)
     const Rect before = screenRect(control);
     control.bounds_.x = left;
     control.bounds_.y = top;
-    if (!control.isVisible())
+    if (!control.isVisible() || !laidOut_)
         return;
     if (pendingMove_) {
         pendingMove_->dx += dx;
@@ -277,14 +278,25 @@ void Form::finishPendingMove()
 
 const Bitmap& Form::screen() const
 {
-    // Finishing a pending move changes nothing that the form shows as its
-    // state, only brings the screen up to date.
+    // Laying out and finishing a pending move change nothing that the form
+    // shows as its state, only bring the screen up to date.
+    const_cast<Form*>(this)->ensureLaidOut();
     const_cast<Form*>(this)->finishPendingMove();
     return screen_;
 }
 
+void Form::ensureLaidOut()
+{
+    if (laidOut_)
+        return;
+    laidOut_ = true;
+    layoutChanged(screen_.rect(), nullptr, 0, 0, nullptr);
+}
+
 void Form::layoutChanged(const Rect& affected, const Control* moved, int dx, int dy, const Control* resized)
 {
+    if (!laidOut_)
+        return;
     if (!moved)
         finishPendingMove();
     std::swap(rows_, oldRows_);
@@ -351,6 +363,8 @@ void Form::drawChromeRun(std::uint16_t owner, int x, int y, int count)
 
 void Form::drawChrome(const Control& control)
 {
+    if (!laidOut_)
+        return;
     finishPendingMove();
     const Rect outer = screenRect(control);
     const Rect area = outer.intersected(screen_.rect());
@@ -393,6 +407,7 @@ void Form::resizeClient(int width, int height)
 void Form::forEachVisibleRun(const PictureBox& target, const Rect& area,
                              const std::function<void(int x, int y, int count, Pixel* pixels)>& draw)
 {
+    ensureLaidOut();
     finishPendingMove();
     const Rect drawing = screenDrawingArea(target);
     Rect wanted = area.translated(drawing.x, drawing.y).intersected(drawing).intersected(screen_.rect());
@@ -428,6 +443,7 @@ void Form::captionChanged(Label& label)
 
 void Form::runDeferredWork()
 {
+    ensureLaidOut();
     finishPendingMove();
     // A Paint handler may show or move a control and so ask for more; the
     // loop ends once nothing is left.

@@ -137,6 +137,11 @@ private:
     // Layout: who owns each screen pixel, rebuilt whenever a control is shown,
     // hidden, moved or resized; only pixels within `affected` can change hands.
     // `moved` carries its pixels by (dx, dy); `resized` is drawn anew whole.
+    // Until the screen is first needed (by load, a drawing operation, reading
+    // the screen or deferred work), nothing is laid out or drawn: the window
+    // is built up first and then laid out once, over a screen that still
+    // shows only the form's own background.
+    void ensureLaidOut();
     void layoutChanged(const Rect& affected, const Control* moved, int dx, int dy, const Control* resized);
     // A move is carried out lazily, when anything else happens, so that a
     // panel shaken by one pixel up and one to the side costs one pass over the
@@ -200,6 +205,7 @@ private:
     const CursorPicture* shownCursor_ = nullptr;
     bool cursorReloaded_ = false;
     bool loaded_ = false;
+    bool laidOut_ = false;
 };
 
 }  // namespace forms

@@ -26,11 +26,18 @@ forms::Bitmap builtinPicture(BuiltinPicture which)
                                 {encoded.runs, encoded.runsSize});
 }
 
-forms::Bitmap womanWalking(int index) { return builtinPicture(womanPicture(BuiltinPicture::WomanWalking0, index)); }
-
-forms::Bitmap womanLookingBack(int index)
+forms::Size builtinPictureSize(BuiltinPicture which)
 {
-    return builtinPicture(womanPicture(BuiltinPicture::WomanLookingBack0, index));
+    const EncodedPicture& encoded = encodedBuiltinPicture(which);
+    return {encoded.width, encoded.height};
 }
+
+BuiltinPicture womanWalkingPicture(int index) { return womanPicture(BuiltinPicture::WomanWalking0, index); }
+
+BuiltinPicture womanLookingBackPicture(int index) { return womanPicture(BuiltinPicture::WomanLookingBack0, index); }
+
+forms::Bitmap womanWalking(int index) { return builtinPicture(womanWalkingPicture(index)); }
+
+forms::Bitmap womanLookingBack(int index) { return builtinPicture(womanLookingBackPicture(index)); }
 
 }  // namespace assets

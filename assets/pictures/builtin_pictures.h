@@ -32,8 +32,12 @@ constexpr int kWomanPictureCount = 6;
 
 // Decodes one picture from the data the program carries; every pixel is opaque.
 forms::Bitmap builtinPicture(BuiltinPicture which);
+// Its size, known without decoding it.
+forms::Size builtinPictureSize(BuiltinPicture which);
 
 // The woman at distance step `index`, 0 to 5; std::out_of_range for any other index.
+BuiltinPicture womanWalkingPicture(int index);
+BuiltinPicture womanLookingBackPicture(int index);
 forms::Bitmap womanWalking(int index);
 forms::Bitmap womanLookingBack(int index);
 

@@ -266,7 +266,12 @@ TEST_F(OpeningTest, MissingSlideEndsTheProgramWhenItIsNeeded)
         const std::vector<std::string> soundsBefore = files.soundsPlayed();
         failsNamingTheFile([&] { player.click(game.Command1); });
         EXPECT_EQ(game.slide, c.pressesBefore + 1);
-        EXPECT_EQ(game.P1.picture(), patternedSlide(c.pressesBefore + 1));
+        // The panel lets its picture go before the file is read; until the
+        // program ends, the screen still shows the slide that was up.
+        EXPECT_FALSE(game.P1.hasPicture());
+        const Rect shown = game.screenDrawingArea(game.P1);
+        EXPECT_EQ(game.screen().cropped({shown.x + 10, shown.y + 10, 400, 400}),
+                  patternedSlide(c.pressesBefore + 1).cropped({10, 10, 400, 400}));
         EXPECT_EQ(files.soundsPlayed(), soundsBefore);
     }
 }
