@@ -399,7 +399,9 @@ void Form::resizeClient(int width, int height)
         layoutChanged(screen_.rect(), nullptr, 0, 0, nullptr);
     }
     markChanged(clientRect());
-    runDeferredWork();
+    // A window not yet laid out paints everything when it first is.
+    if (laidOut_)
+        runDeferredWork();
 }
 
 // --- drawing ---
