@@ -1,7 +1,8 @@
 // What a sound costs the game: for the game's own cry and for large or slow
 // files, how long play() takes on the calling thread, how late a 10 ms timer
 // on that thread runs while the sound starts, and how long until its first
-// samples reach the device; then what the process does while nothing plays.
+// samples reach the device, and how long the player's thread converts the
+// whole file; then what the process does while nothing plays.
 //
 // The device is SDL's disk driver, which writes what it plays to a file in
 // real time and starts that file again each time it opens; the first samples
@@ -153,7 +154,8 @@ struct StartFigures {
 };
 
 // One start of `file` on a player whose device is closed, on a thread that
-// runs a 10 ms timer as the game's shake does and plays at its tenth tick.
+// runs a 10 ms timer as the game's shake does and plays at its tenth tick;
+// without a file, the timer alone, as the machine's own lateness.
 StartFigures startOnce(const std::string& file, const std::string& output)
 {
     SoundPlayer player;
@@ -181,14 +183,14 @@ StartFigures startOnce(const std::string& file, const std::string& output)
         const std::int64_t now = monotonicMicroseconds();
         if (tick > 10)
             figures.latestTickMs = std::max(figures.latestTickMs, double(now - due) / 1000);
-        if (tick == 10) {
+        if (tick == 10 && !file.empty()) {
             calledAt = now;
             player.play(file);
             figures.playMicroseconds = double(monotonicMicroseconds() - now);
         }
     }
     const std::int64_t giveUp = monotonicMicroseconds() + 5'000'000;
-    while (playedAt == 0 && monotonicMicroseconds() < giveUp)
+    while (calledAt != 0 && playedAt == 0 && monotonicMicroseconds() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     stop = true;
     watcher.join();
@@ -258,7 +260,7 @@ int main(int argc, char** argv)
         const char* name;
         std::string file;
     };
-    std::vector<Case> cases;
+    std::vector<Case> cases{{"no-sound", ""}};
     if (!cry.empty())
         cases.push_back({"cry", cry});
     const auto add = [&](const char* name, const Bytes& bytes) {
@@ -280,16 +282,22 @@ int main(int argc, char** argv)
             late.push_back(figures.latestTickMs);
             first.push_back(figures.firstSamplesMs);
         }
-        std::printf("%s: play-call-us median %.1f max %.1f\n", c.name, median(play), largest(play));
         std::printf("%s: timer-late-ms median %.2f max %.2f\n", c.name, median(late), largest(late));
+        if (c.file.empty())
+            continue;
+        std::printf("%s: play-call-us median %.1f max %.1f\n", c.name, median(play), largest(play));
         std::printf("%s: first-samples-ms median %.1f max %.1f\n", c.name, median(first), largest(first));
+        const std::int64_t loadStart = monotonicMicroseconds();
+        const bool loaded = SoundPlayer::loadFile(c.file).has_value();
+        std::printf("%s: whole-decode-ms %.1f (%s)\n", c.name, double(monotonicMicroseconds() - loadStart) / 1000,
+                    loaded ? "the file" : "the default sound");
     }
 
     // After a sound has played out, and for comparison with an SDL device
     // that stays open, paused, as one did before.
     SoundPlayer player;
     reportIdle("after-a-sound", 5, [&] {
-        player.play(cases.front().file.c_str());
+        player.play(cases[1].file);
         player.waitUntilSilent(std::chrono::minutes(2));
     });
     SDL_AudioDeviceID held = 0;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <numbers>
+#include <utility>
 
 namespace forms::sdl {
 
@@ -67,10 +68,17 @@ constexpr unsigned kExtensible = 0xFFFE;
 // is 16 bits.
 constexpr std::uint32_t kMaxFormatBytes = 18 + 0xFFFF;
 
-// The encoded sound read and decoded at a time, in whole blocks: small enough
-// that the first piece is ready within a millisecond or two, large enough that
-// SDL's work for each piece is little beside its decoding.
-constexpr std::size_t kPieceBytes = 32 << 10;
+// The encoded sound read and decoded at a time, in whole blocks: about 50 ms
+// of it within 4 to 32 KiB, so that the start is ready within a millisecond
+// or two whatever the rate. Each piece given to SDL's stream can lose part of
+// a frame to rounding, so there are not many more than that.
+constexpr std::uint64_t kPiecesPerSecond = 20;
+constexpr std::uint64_t kLeastPieceBytes = 4 << 10;
+constexpr std::uint64_t kMostPieceBytes = 32 << 10;
+
+// The sound converted before the device opens: two of its buffers, so that
+// it never runs short while the rest is converted.
+constexpr std::size_t kStartSamples = 2 * 1024 * SoundPlayer::kOutputChannels;
 
 // The fields of a fmt chunk that the limits need.
 struct WaveFormat {
@@ -134,14 +142,22 @@ std::uint64_t decodedSampleBytes(const WaveFormat& format)
     }
 }
 
-struct FileCloser {
-    void operator()(const int* fd) const
+// An open file descriptor, closed with its owner.
+class File {
+public:
+    explicit File(int fd) : fd_(fd) {}
+    File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    File& operator=(File&&) = delete;
+    ~File()
     {
-        ::close(*fd);
-        delete fd;
+        if (fd_ >= 0)
+            ::close(fd_);
     }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
 };
-using File = std::unique_ptr<int, FileCloser>;
 
 bool readAt(int fd, std::uint64_t offset, std::uint8_t* into, std::size_t length)
 {
@@ -176,7 +192,7 @@ public:
         const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             return std::nullopt;
-        WaveReader reader(File(new int(fd)));
+        WaveReader reader{File(fd)};
         struct stat status {};
         if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || !reader.findSound(std::uint64_t(status.st_size)))
             return std::nullopt;
@@ -201,7 +217,7 @@ public:
         piece_.resize(dataAt + 8 + length);
         put32(&piece_[4], std::uint32_t(piece_.size() - 8));
         put32(&piece_[dataAt + 4], std::uint32_t(length));
-        const bool read = readAt(*file_, offset_, piece_.data() + dataAt + 8, length);
+        const bool read = readAt(file_.get(), offset_, piece_.data() + dataAt + 8, length);
         offset_ += length;
         left_ -= length;
         const bool decoded = read && convert(out);
@@ -217,14 +233,14 @@ private:
     bool findSound(std::uint64_t fileSize)
     {
         std::uint8_t header[12];
-        if (fileSize < 12 || !readAt(*file_, 0, header, 12) || std::memcmp(header, "RIFF", 4) != 0 ||
+        if (fileSize < 12 || !readAt(file_.get(), 0, header, 12) || std::memcmp(header, "RIFF", 4) != 0 ||
             std::memcmp(header + 8, "WAVE", 4) != 0)
             return false;
         Bytes format;
         std::uint64_t at = 12;
         for (int before = 0; fileSize - at >= 8;) {
             std::uint8_t chunk[8];
-            if (!readAt(*file_, at, chunk, 8))
+            if (!readAt(file_.get(), at, chunk, 8))
                 return false;
             const std::uint64_t body = at + 8;
             const std::uint64_t length = le32(chunk + 4);
@@ -236,7 +252,7 @@ private:
                 if (length < 16 || length > kMaxFormatBytes)
                     return false;
                 format.resize(std::size_t(length));
-                if (!readAt(*file_, body, format.data(), format.size()))
+                if (!readAt(file_.get(), body, format.data(), format.size()))
                     return false;
             }
             at = body + length + (length & 1);
@@ -260,7 +276,9 @@ private:
         mostFrames_ = frames;
         offset_ = dataAt;
         left_ = dataBytes;
-        pieceBytes_ = std::max<std::uint64_t>(1, kPieceBytes / fields.blockAlign) * fields.blockAlign;
+        const std::uint64_t bytesPerPiece =
+            std::clamp(dataBytes * fields.rate / (frames * kPiecesPerSecond), kLeastPieceBytes, kMostPieceBytes);
+        pieceBytes_ = std::max<std::uint64_t>(1, bytesPerPiece / fields.blockAlign) * fields.blockAlign;
         piece_ = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 0, 0, 0, 0};
         put32(&piece_[16], std::uint32_t(format.size()));
         piece_.insert(piece_.end(), format.begin(), format.end());
@@ -460,7 +478,7 @@ bool SoundPlayer::isCurrent(std::uint64_t request) const
     return requests_ == request && !stopping_;
 }
 
-// The first piece starts the sound, so that a long file plays within a few
+// The first pieces start the sound, so that a long file plays within a few
 // milliseconds; the rest is converted while it plays, unless a newer call
 // comes first.
 void SoundPlayer::playFile(const std::string& fileName, std::uint64_t request)
@@ -469,9 +487,7 @@ void SoundPlayer::playFile(const std::string& fileName, std::uint64_t request)
     Samples first;
     if (reader) {
         first.reserve(reader->mostSamples());
-        if (!reader->decodeNext(first))
-            first.clear();
-        while (first.empty() && !reader->atEnd() && reader->decodeNext(first)) {
+        while (first.size() < kStartSamples && !reader->atEnd() && reader->decodeNext(first)) {
         }
     }
     if (!isCurrent(request))
