@@ -10,6 +10,9 @@
 //
 // usage: sound_bench [CRY_WAV] [RUNS]
 // Prints one line a file and figure, "name: figure value unit".
+//        sound_bench --write-files FOLDER
+// Writes only the large and slow files, as FOLDER/NAME.wav, for the window
+// benchmark of the sound (sound_window_bench.sh).
 
 #include <sys/resource.h>
 #include <time.h>
@@ -28,6 +31,7 @@
 #include <numbers>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -244,10 +248,26 @@ void reportIdle(const char* name, int seconds, const std::function<void()>& befo
     std::printf("%s: idle-cpu-ms-per-s %.3f\n", name, (end.cpuMs - start.cpuMs) / seconds);
 }
 
+// The files that are large or slow to convert, by name.
+std::vector<std::pair<const char*, Bytes>> testFiles()
+{
+    std::vector<std::pair<const char*, Bytes>> files;
+    files.emplace_back("pcm16-8MB", pcm16(2, 44100, (8u << 20) / 4));
+    files.emplace_back("pcm8-8kHz-60s", pcm8(8000, 60 * 8000));
+    files.emplace_back("ima-adpcm-384kHz-43s", imaAdpcm(384000, 43));
+    files.emplace_back("pcm16-48kHz-stereo-50s", pcm16(2, 48000, 50 * 48000));
+    return files;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--write-files") {
+        for (const auto& [name, bytes] : testFiles())
+            write((std::filesystem::path(argv[2]) / (std::string(name) + ".wav")).string(), bytes);
+        return 0;
+    }
     const std::string cry = argc > 1 ? argv[1] : "";
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const std::filesystem::path work = std::filesystem::temp_directory_path() / "quinbell-sound-bench";
@@ -263,15 +283,11 @@ int main(int argc, char** argv)
     std::vector<Case> cases{{"no-sound", ""}};
     if (!cry.empty())
         cases.push_back({"cry", cry});
-    const auto add = [&](const char* name, const Bytes& bytes) {
+    for (const auto& [name, bytes] : testFiles()) {
         const std::string file = (work / (std::string(name) + ".wav")).string();
         write(file, bytes);
         cases.push_back({name, file});
-    };
-    add("pcm16-8MB", pcm16(2, 44100, (8u << 20) / 4));
-    add("pcm8-8kHz-60s", pcm8(8000, 60 * 8000));
-    add("ima-adpcm-384kHz-43s", imaAdpcm(384000, 43));
-    add("pcm16-48kHz-stereo-50s", pcm16(2, 48000, 50 * 48000));
+    }
     cases.push_back({"missing", (work / "missing.wav").string()});
 
     for (const Case& c : cases) {

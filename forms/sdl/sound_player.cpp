@@ -380,6 +380,9 @@ SoundPlayer::SoundPlayer(const std::string& fallbackDriver)
     : beep_(makeBeep()), thread_([this, fallbackDriver] {
           probeDrivers(fallbackDriver);
           run();
+          // SDL frees what it keeps for a thread (its error message) only on
+          // threads of its own making.
+          SDL_TLSCleanup();
       })
 {
 }

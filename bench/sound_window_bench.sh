@@ -1,0 +1,38 @@
+#!/bin/bash
+# The game's 10 ms shake while its cry starts, in a real window under an X
+# server of our own: the first press of the next button brings the second
+# slide and plays UOH.WAV. Run once with the game's own file and once with
+# each of the large or slow files that sound_bench writes in its place; the
+# figures are the lateness of the shake's ticks over the second after the
+# press (p50, p99, max in ms) and the ticks lost.
+#
+# usage: sound_window_bench.sh GAME_DIR SOUND_BENCH
+
+set -u
+source "$(dirname "${BASH_SOURCE[0]}")/bench_lib.sh"
+
+game_dir=$(realpath "${1:?usage: sound_window_bench.sh GAME_DIR SOUND_BENCH}")
+sound_bench=$(realpath "${2:?usage: sound_window_bench.sh GAME_DIR SOUND_BENCH}")
+
+bench_begin sound_window_bench
+[ -x "$game_dir/quinbell" ] || bench_die "no program at $game_dir/quinbell"
+bench_start_x
+mkdir -p "$work/files"
+"$sound_bench" --write-files "$work/files" || bench_die "sound_bench could not write its files"
+
+echo "file: shake-late-ms p50 p99 max, ticks, lost"
+for sound in "$game_dir/UOH.WAV" "$work/files"/*.wav; do
+    name=$(basename "$sound" .wav)
+    copy=$work/game-$name
+    cp -r "$game_dir" "$copy"
+    cp "$sound" "$copy/UOH.WAV"
+    bench_start "$name" "$copy" ./quinbell
+    sleep 1
+    bench_measure_begin "$name"
+    bench_click $((2 + 496 + 52)) $((2 + 424 + 16))
+    sleep 1
+    bench_measure_end "$name"
+    bench_stop
+    echo "$name: $(bench_tick_figures "$name" 10000)"
+    rm -rf "$copy"
+done
