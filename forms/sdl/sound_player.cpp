@@ -376,15 +376,19 @@ constexpr int kSilentBuffersBeforeClosing = 2;
 
 }  // namespace
 
-SoundPlayer::SoundPlayer(const std::string& fallbackDriver)
-    : beep_(makeBeep()), thread_([this, fallbackDriver] {
-          probeDrivers(fallbackDriver);
-          run();
-          // SDL frees what it keeps for a thread (its error message) only on
-          // threads of its own making.
-          SDL_TLSCleanup();
-      })
+SoundPlayer::SoundPlayer(const std::string& fallbackDriver) : beep_(makeBeep())
 {
+    // SDL announces its devices each time its audio starts, which here is
+    // with every sound: the event loop would wake for nothing.
+    SDL_EventState(SDL_AUDIODEVICEADDED, SDL_IGNORE);
+    SDL_EventState(SDL_AUDIODEVICEREMOVED, SDL_IGNORE);
+    thread_ = std::thread([this, fallbackDriver] {
+        probeDrivers(fallbackDriver);
+        run();
+        // SDL frees what it keeps for a thread (its error message) only on
+        // threads of its own making.
+        SDL_TLSCleanup();
+    });
 }
 
 SoundPlayer::~SoundPlayer()

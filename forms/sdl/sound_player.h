@@ -107,7 +107,7 @@ private:
     // is open under the lock.
     SDL_AudioDeviceID device_ = 0;
 
-    std::thread thread_;  // last, so that it starts once all above is set
+    std::thread thread_;
 };
 
 }  // namespace forms::sdl

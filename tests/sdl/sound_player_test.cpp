@@ -561,6 +561,27 @@ TEST(SoundPlayer, ClosesTheDeviceOnceASoundHasPlayedOutAndOpensItForTheNext)
     EXPECT_EQ(countOf(played, -5555), 2 * 4410u);
 }
 
+// SDL's audio starts with each sound and would announce its devices to the
+// event loop each time.
+TEST(SoundPlayer, StartingASoundPutsNoEventInTheQueue)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    const test_files::TempFolder folder;
+    const std::string file = folder.file("UOH.WAV");
+    test_files::writeBytes(file, levelWav(7777, 0.1, true));
+    record(folder, Pace::Fast, [&](SoundPlayer& player, const std::string&) {
+        player.play(file);
+        ASSERT_TRUE(player.waitUntilSilent(kGiveUp));
+        player.play(folder.file("missing.wav"));
+    });
+    std::vector<Uint32> events;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        events.push_back(event.type);
+    EXPECT_EQ(events, std::vector<Uint32>{});
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
 TEST(SoundPlayer, FallsBackToTheDummyDriverWhenTheDeviceCannotOpen)
 {
     const AudioDriver missing("nonexistent");
