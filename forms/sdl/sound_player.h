@@ -21,8 +21,9 @@ namespace forms::sdl {
 // plays a short beep made in memory. Without any audio device nothing plays,
 // and playing still returns at once.
 //
-// The audio device is open only while a sound plays, so that no thread wakes
-// while nothing does.
+// The audio device is open only while a sound plays, and SDL's audio, with
+// the threads of its driver, is shut down in between, so that no thread
+// wakes while nothing plays.
 //
 // The limits are on what a sound costs, whatever the size of its file:
 // - it lasts at most kMaxSeconds, counted from its header, since a few bytes
