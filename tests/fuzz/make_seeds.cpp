@@ -1,7 +1,7 @@
 // Writes the fuzzers' first inputs: small valid files of each kind the
 // loaders meet, in every layout their decoders take, and a few broken ones.
 // The fuzzers start from these, since the decoders inside SDL_image and
-// SDL_mixer report no coverage of their own.
+// SDL's WAV loader report no coverage of their own.
 //
 //   make_seeds FOLDER   writes FOLDER/picture, FOLDER/cursor and FOLDER/sound
 #include <algorithm>
@@ -480,7 +480,8 @@ Bytes extensibleWave(std::size_t frames)
     return waveFile({0xFFFE, 2, 44100, 4, 16, extra}, data);
 }
 
-// Two files that are not WAV but that SDL_mixer's loader takes all the same:
+// Two files that are not WAV but that SDL_mixer's loader, which the game once
+// played through, took all the same:
 // a Creative Voice file of 8-bit samples and a standard MIDI file of one note.
 Bytes vocFile(std::size_t frames)
 {

@@ -1,8 +1,13 @@
 // The files the build made beside the game, read back the way the game's
 // engine reads them.
 
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "forms/sdl/sound_player.h"
 
 #include "pictures.h"
 
@@ -90,23 +95,14 @@ TEST(MadeCry, IsMono16BitPcmAt22050HzLastingHalfToNineTenthsOfASecond)
     EXPECT_LE(seconds, 0.9);
 }
 
-TEST(MadeCry, LoadsThroughSdlMixer)
+TEST(MadeCry, LoadsThroughTheGamesSoundPlayer)
 {
-    // No sound card is needed: the dummy driver takes the place of one.
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
-    Mix_Chunk* chunk = Mix_LoadWAV(runtimeFile("UOH.WAV").c_str());
-    EXPECT_NE(chunk, nullptr) << Mix_GetError();
-    if (chunk != nullptr) {
-        // Converted to the device's 44100 Hz stereo 16-bit: 4 bytes a frame.
-        const double seconds = double(chunk->alen) / 4 / 44100;
-        EXPECT_GE(seconds, 0.5);
-        EXPECT_LE(seconds, 0.9);
-        Mix_FreeChunk(chunk);
-    }
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    const std::optional<std::vector<std::int16_t>> samples = forms::sdl::SoundPlayer::loadFile(runtimeFile("UOH.WAV"));
+    ASSERT_TRUE(samples);
+    // Converted to the player's 44100 Hz stereo: two samples a frame.
+    const double seconds = double(samples->size()) / 2 / forms::sdl::SoundPlayer::kOutputRate;
+    EXPECT_GE(seconds, 0.5);
+    EXPECT_LE(seconds, 0.9);
 }
 
 }  // namespace
