@@ -485,4 +485,19 @@ CursorPicture loadCursorFile(const std::string& path)
     return cursor;
 }
 
+Bitmap withPremultipliedAlpha(const Bitmap& image)
+{
+    Bitmap result = image;
+    for (int y = 0; y < result.height(); ++y) {
+        Pixel* row = result.row(y);
+        for (int x = 0; x < result.width(); ++x) {
+            const unsigned alpha = alphaOf(row[x]);
+            const auto scaled = [alpha](std::uint8_t channel) { return Pixel((channel * alpha + 127) / 255); };
+            row[x] = Pixel(alpha) << 24 | scaled(redOf(row[x])) << 16 | scaled(greenOf(row[x])) << 8 |
+                     scaled(blueOf(row[x]));
+        }
+    }
+    return result;
+}
+
 }  // namespace forms::sdl

@@ -33,4 +33,8 @@ Bitmap loadPictureFile(const std::string& path);
 // kTransparent. The hot spot is the picture's centre.
 CursorPicture loadCursorFile(const std::string& path);
 
+// `image` with each colour channel multiplied by its pixel's alpha, rounded,
+// as X11's cursors take their pixels; SDL hands them over as they are there.
+Bitmap withPremultipliedAlpha(const Bitmap& image);
+
 }  // namespace forms::sdl

@@ -376,4 +376,25 @@ INSTANTIATE_TEST_SUITE_P(PictureFiles, GoodCursorTest, testing::ValuesIn(goodCur
                              return std::string(tested.param.label);
                          });
 
+TEST(PictureFiles, PremultipliedAlphaScalesEachChannelByItsPixelsAlpha)
+{
+    const struct {
+        Pixel given;
+        Pixel wanted;
+    } cases[] = {
+        {0xFFFF8001u, 0xFFFF8001u},  // opaque: as it is
+        {0x80FF0000u, 0x80800000u},  // half: 255 * 128 / 255
+        {0x80C86432u, 0x80643219u},  // 200, 100, 50 halved, rounded
+        {0x01FFFFFFu, 0x01010101u},  // all but transparent
+        {0x00FFFFFFu, forms::kTransparent},
+        {0xFE7F0080u, 0xFE7F007Fu},  // 127 * 254 / 255 = 126.5 and 128 to 127.5, rounded up
+    };
+    Bitmap given(int(std::size(cases)), 1), wanted(int(std::size(cases)), 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        given.set(int(i), 0, cases[i].given);
+        wanted.set(int(i), 0, cases[i].wanted);
+    }
+    EXPECT_EQ(forms::sdl::withPremultipliedAlpha(given), wanted);
+}
+
 }  // namespace
