@@ -67,20 +67,19 @@ public:
                                      unsigned(area.height), 32, 0);
         if (!image)
             throw Error("cannot draw into the window: no image of the display's depth " + std::to_string(depth_));
-        // Written byte by byte, least significant first; Xlib swaps them for a
+        // Written in this machine's byte order; Xlib swaps the bytes for a
         // server of the other order.
-        image->byte_order = LSBFirst;
-        const std::size_t bytesPerPixel = std::size_t(image->bits_per_pixel) / 8;
+        image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
         buffer_.resize(std::size_t(image->bytes_per_line) * std::size_t(area.height));
         for (int y = 0; y < area.height; ++y) {
             const Pixel* source = screen.row(area.y + y) + area.x;
             std::uint8_t* target = buffer_.data() + std::size_t(y) * std::size_t(image->bytes_per_line);
-            for (int x = 0; x < area.width; ++x, target += bytesPerPixel) {
-                const Pixel p = source[x];
-                const std::uint32_t value = red_[redOf(p)] | green_[greenOf(p)] | blue_[blueOf(p)];
-                for (std::size_t byte = 0; byte < bytesPerPixel; ++byte)
-                    target[byte] = std::uint8_t(value >> (8 * byte));
-            }
+            if (image->bits_per_pixel == 32)
+                convertRow<std::uint32_t>(source, target, area.width);
+            else if (image->bits_per_pixel == 16)
+                convertRow<std::uint16_t>(source, target, area.width);
+            else
+                convertPacked(source, target, area.width, std::size_t(image->bits_per_pixel) / 8);
         }
         image->data = reinterpret_cast<char*>(buffer_.data());
         XPutImage(display_, window_, gc_, image, 0, 0, area.x, area.y, unsigned(area.width), unsigned(area.height));
@@ -91,6 +90,29 @@ public:
 
 private:
     using Table = std::array<std::uint32_t, 256>;
+
+    std::uint32_t valueOf(Pixel p) const { return red_[redOf(p)] | green_[greenOf(p)] | blue_[blueOf(p)]; }
+
+    template <typename Word>
+    void convertRow(const Pixel* source, std::uint8_t* target, int width) const
+    {
+        for (int x = 0; x < width; ++x) {
+            const auto value = Word(valueOf(source[x]));
+            std::memcpy(target + std::size_t(x) * sizeof(Word), &value, sizeof(Word));
+        }
+    }
+
+    // Pixels of a size that no machine word has (24 bits), byte by byte in
+    // the order the image was given.
+    void convertPacked(const Pixel* source, std::uint8_t* target, int width, std::size_t bytesPerPixel) const
+    {
+        const bool little = std::endian::native == std::endian::little;
+        for (int x = 0; x < width; ++x, target += bytesPerPixel) {
+            const std::uint32_t value = valueOf(source[x]);
+            for (std::size_t byte = 0; byte < bytesPerPixel; ++byte)
+                target[little ? byte : bytesPerPixel - 1 - byte] = std::uint8_t(value >> (8 * byte));
+        }
+    }
 
     XlibPresenter(Display* display, ::Window window, Visual& visual, int depth)
         : display_(display), window_(window), visual_(&visual), depth_(depth),
