@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 #include "forms/error.h"
 #include "forms/sdl/window_frame.h"
@@ -37,8 +41,10 @@ void setIcon(SDL_Window& window, const Bitmap& icon)
 
 }  // namespace
 
-// Puts the form's pixels into an X window with XPutImage, each channel
-// scaled to the width of the visual's own (5, 6, 8 or 10 bits).
+// Puts the form's pixels into an X window, each channel scaled to the width
+// of the visual's own (5, 6, 8 or 10 bits): through an image in memory shared
+// with the X server where it offers that (MIT-SHM, on this machine), else
+// with XPutImage, which sends the pixels over the connection.
 class XlibPresenter {
 public:
     // Nothing where the window is not on X11 or its visual has no fixed
@@ -57,31 +63,38 @@ public:
             new XlibPresenter(info.info.x11.display, info.info.x11.window, *attributes.visual, attributes.depth));
     }
 
-    ~XlibPresenter() { XFreeGC(display_, gc_); }
+    ~XlibPresenter()
+    {
+        dropShared();
+        XFreeGC(display_, gc_);
+    }
     XlibPresenter(const XlibPresenter&) = delete;
     XlibPresenter& operator=(const XlibPresenter&) = delete;
 
-    void present(const Bitmap& screen, const Rect& area)
+    // `area` lies inside the window, whose client size is `windowSize`.
+    void present(const Bitmap& screen, const Rect& area, Size windowSize)
     {
+        if (shareable_ && (!shared_ || Size{shared_->width, shared_->height} != windowSize))
+            makeShared(windowSize);
+        if (shared_) {
+            convert(screen, area, *shared_, area.x, area.y);
+            XShmPutImage(display_, window_, gc_, shared_, area.x, area.y, area.x, area.y, unsigned(area.width),
+                         unsigned(area.height), False);
+            // The server has read the pixels once it answers: only then may
+            // the next present write over them.
+            XSync(display_, False);
+            return;
+        }
         XImage* image = XCreateImage(display_, visual_, unsigned(depth_), ZPixmap, 0, nullptr, unsigned(area.width),
                                      unsigned(area.height), 32, 0);
         if (!image)
             throw Error("cannot draw into the window: no image of the display's depth " + std::to_string(depth_));
         // Written in this machine's byte order; Xlib swaps the bytes for a
         // server of the other order.
-        image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+        image->byte_order = kNativeOrder;
         buffer_.resize(std::size_t(image->bytes_per_line) * std::size_t(area.height));
-        for (int y = 0; y < area.height; ++y) {
-            const Pixel* source = screen.row(area.y + y) + area.x;
-            std::uint8_t* target = buffer_.data() + std::size_t(y) * std::size_t(image->bytes_per_line);
-            if (image->bits_per_pixel == 32)
-                convertRow<std::uint32_t>(source, target, area.width);
-            else if (image->bits_per_pixel == 16)
-                convertRow<std::uint16_t>(source, target, area.width);
-            else
-                convertPacked(source, target, area.width, std::size_t(image->bits_per_pixel) / 8);
-        }
         image->data = reinterpret_cast<char*>(buffer_.data());
+        convert(screen, area, *image, 0, 0);
         XPutImage(display_, window_, gc_, image, 0, 0, area.x, area.y, unsigned(area.width), unsigned(area.height));
         image->data = nullptr;  // the buffer is ours, kept for the next present
         XDestroyImage(image);
@@ -89,6 +102,94 @@ public:
     }
 
 private:
+    static constexpr int kNativeOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+
+    // Writes `area` of `screen` into `image` at (x, y).
+    void convert(const Bitmap& screen, const Rect& area, XImage& image, int x, int y) const
+    {
+        const std::size_t bytesPerPixel = std::size_t(image.bits_per_pixel) / 8;
+        for (int row = 0; row < area.height; ++row) {
+            const Pixel* source = screen.row(area.y + row) + area.x;
+            auto* target = reinterpret_cast<std::uint8_t*>(image.data) +
+                           std::size_t(y + row) * std::size_t(image.bytes_per_line) + std::size_t(x) * bytesPerPixel;
+            if (image.bits_per_pixel == 32)
+                convertRow<std::uint32_t>(source, target, area.width);
+            else if (image.bits_per_pixel == 16)
+                convertRow<std::uint16_t>(source, target, area.width);
+            else
+                convertPacked(source, target, area.width, bytesPerPixel);
+        }
+    }
+
+    static bool& attachFailed()
+    {
+        static bool failed = false;
+        return failed;
+    }
+    static int onAttachError(Display*, XErrorEvent*)
+    {
+        attachFailed() = true;
+        return 0;
+    }
+
+    // An image of the window's size in shared memory; on any failure (a
+    // server on another machine, no segment to be had) the presents go
+    // through XPutImage from then on.
+    void makeShared(Size size)
+    {
+        dropShared();
+        shareable_ = false;
+        XImage* image = XShmCreateImage(display_, visual_, unsigned(depth_), ZPixmap, nullptr, &segment_,
+                                        unsigned(size.width), unsigned(size.height));
+        if (!image)
+            return;
+        // The server reads the segment as it is: the pixels must be in its order.
+        if (image->byte_order != kNativeOrder) {
+            XDestroyImage(image);
+            return;
+        }
+        segment_.shmid = ::shmget(IPC_PRIVATE, std::size_t(image->bytes_per_line) * std::size_t(size.height),
+                                  IPC_CREAT | 0600);
+        if (segment_.shmid < 0) {
+            XDestroyImage(image);
+            return;
+        }
+        segment_.shmaddr = static_cast<char*>(::shmat(segment_.shmid, nullptr, 0));
+        // Removed now, the segment lives on until both sides have let it go.
+        ::shmctl(segment_.shmid, IPC_RMID, nullptr);
+        if (segment_.shmaddr == reinterpret_cast<char*>(-1)) {
+            XDestroyImage(image);
+            return;
+        }
+        image->data = segment_.shmaddr;
+        segment_.readOnly = False;
+        attachFailed() = false;
+        XSync(display_, False);
+        const XErrorHandler previous = XSetErrorHandler(onAttachError);
+        const bool attached = XShmAttach(display_, &segment_) && (XSync(display_, False), !attachFailed());
+        XSetErrorHandler(previous);
+        if (!attached) {
+            ::shmdt(segment_.shmaddr);
+            image->data = nullptr;
+            XDestroyImage(image);
+            return;
+        }
+        shared_ = image;
+        shareable_ = true;
+    }
+
+    void dropShared()
+    {
+        if (!shared_)
+            return;
+        XShmDetach(display_, &segment_);
+        XSync(display_, False);
+        ::shmdt(segment_.shmaddr);
+        shared_->data = nullptr;
+        XDestroyImage(shared_);
+        shared_ = nullptr;
+    }
+
     using Table = std::array<std::uint32_t, 256>;
 
     std::uint32_t valueOf(Pixel p) const { return red_[redOf(p)] | green_[greenOf(p)] | blue_[blueOf(p)]; }
@@ -117,7 +218,7 @@ private:
     XlibPresenter(Display* display, ::Window window, Visual& visual, int depth)
         : display_(display), window_(window), visual_(&visual), depth_(depth),
           gc_(XCreateGC(display, window, 0, nullptr)), red_(table(visual.red_mask)),
-          green_(table(visual.green_mask)), blue_(table(visual.blue_mask))
+          green_(table(visual.green_mask)), blue_(table(visual.blue_mask)), shareable_(XShmQueryExtension(display))
     {
     }
 
@@ -144,6 +245,9 @@ private:
     int depth_;
     GC gc_;
     Table red_, green_, blue_;
+    bool shareable_;            // worth trying shared memory
+    XShmSegmentInfo segment_{};
+    XImage* shared_ = nullptr;  // the window's image in that memory, once made
     std::vector<std::uint8_t> buffer_;
 };
 
@@ -175,7 +279,7 @@ void GameWindow::present(const Bitmap& screen, const Rect& area)
         SDL_GetWindowSize(window_.get(), &width, &height);
         const Rect copied = area.intersected(screen.rect()).intersected({0, 0, width, height});
         if (!copied.isEmpty())
-            xlib_->present(screen, copied);
+            xlib_->present(screen, copied, {width, height});
         return;
     }
     // The surface is made anew when the window's size changes, so it is asked

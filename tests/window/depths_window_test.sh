@@ -7,14 +7,17 @@
 # put a level one off; on a 24-bit screen they must be exact. The tolerance is
 # ImageMagick's colour distance over the three channels together.
 #
-# usage: depths_window_test.sh GAME_DIR DEPTH
+# usage: depths_window_test.sh GAME_DIR DEPTH [no-shared-memory]
 #   GAME_DIR holds the program `quinbell` and the files beside it; DEPTH is
-#   15, 16, 24 or 30.
+#   15, 16, 24 or 30. With `no-shared-memory` the X server offers no MIT-SHM,
+#   and the pixels must reach it over the connection.
 # Exits 0 on success, 1 on a failure, 77 (skipped) when Xvfb is not installed.
 # With QUINBELL_KEEP_SHOTS=DIR the screenshots are kept in DIR.
 
 game_dir=${1:?usage: depths_window_test.sh GAME_DIR DEPTH}
-screen_depth=${2:?usage: depths_window_test.sh GAME_DIR DEPTH}
+screen_depth=${2:?usage: depths_window_test.sh GAME_DIR DEPTH [no-shared-memory]}
+no_shared_memory=
+[ "${3:-}" = no-shared-memory ] && no_shared_memory=yes
 source "$(dirname "$0")/window_lib.sh"
 
 case $screen_depth in
@@ -28,6 +31,9 @@ prepare_slides
 start_x_server
 depth=$(xdpyinfo | awk '/depth of root window/ {print $5; exit}')
 [ "$depth" = "$screen_depth" ] || fail "the X server's root window is $depth bits deep, not $screen_depth"
+if [ -n "$no_shared_memory" ] && xdpyinfo | grep -q MIT-SHM; then
+    fail "the X server offers MIT-SHM all the same"
+fi
 start_game
 wait_for_geometry "${client_width}x${client_height}+${client_x}+${client_y}"
 
