@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -130,28 +129,6 @@ std::string sizeProblem(std::int64_t width, std::int64_t height, int limit)
     return {};
 }
 
-// One channel of a bit-field pixel: the bits under `mask`, scaled to 0..255.
-struct Channel {
-    std::uint32_t mask = 0;
-    int shift = 0;
-    std::uint64_t top = 0;  // the largest value the field holds
-
-    explicit Channel(std::uint32_t m = 0) : mask(m)
-    {
-        if (mask == 0)
-            return;
-        shift = std::countr_zero(mask);
-        top = (std::uint64_t(1) << std::bit_width(mask >> shift)) - 1;
-    }
-
-    std::uint8_t operator()(std::uint32_t value, std::uint8_t absent) const
-    {
-        if (mask == 0)
-            return absent;
-        return std::uint8_t(std::uint64_t((value & mask) >> shift) * 255 / top);
-    }
-};
-
 // How the colour rows of a device-independent bitmap are laid out, whether it
 // stands in a .bmp file or in an icon's entry.
 struct Layout {
@@ -161,18 +138,24 @@ struct Layout {
     unsigned bits = 0;
     std::array<Pixel, 256> palette{};
     std::size_t paletteSize = 0;
-    Channel red, green, blue, alpha;
 
     std::size_t rowBytes() const { return (std::size_t(width) * bits + 31) / 32 * 4; }
 
-    // Decodes one stored row into `out`, alpha included where the pixels carry
-    // one (else opaque). False for an index past the palette.
+    // Decodes one stored row into `out`: 32-bit pixels with the alpha of
+    // their fourth byte, the others opaque. False for an index past the
+    // palette.
     bool decodeRow(const std::uint8_t* row, Pixel* out) const
     {
         switch (bits) {
-        case 1:
-        case 4:
-        case 8: {
+        case 24:
+            for (int x = 0; x < width; ++x, row += 3)
+                out[x] = rgb(row[2], row[1], row[0]);
+            return true;
+        case 32:
+            for (int x = 0; x < width; ++x, row += 4)
+                out[x] = Pixel(row[3]) << 24 | Pixel(row[2]) << 16 | Pixel(row[1]) << 8 | Pixel(row[0]);
+            return true;
+        default: {  // 1, 4 or 8 bits: indexes into the palette, leftmost pixel in the high bits
             const unsigned perByte = 8 / bits;
             const unsigned lowMask = (1u << bits) - 1;
             for (int x = 0; x < width; ++x) {
@@ -184,20 +167,6 @@ struct Layout {
             }
             return true;
         }
-        case 24:
-            for (int x = 0; x < width; ++x, row += 3)
-                out[x] = rgb(row[2], row[1], row[0]);
-            return true;
-        default:  // 16 or 32 bits through the channel masks
-            for (int x = 0; x < width; ++x) {
-                std::uint32_t value = row[0] | std::uint32_t(row[1]) << 8;
-                if (bits == 32)
-                    value |= std::uint32_t(row[2]) << 16 | std::uint32_t(row[3]) << 24;
-                row += bits / 8;
-                out[x] = Pixel(alpha(value, 255)) << 24 | Pixel(red(value, 0)) << 16 | Pixel(green(value, 0)) << 8 |
-                         Pixel(blue(value, 0));
-            }
-            return true;
         }
     }
 
@@ -239,11 +208,13 @@ void forceOpaque(Bitmap& picture)
     }
 }
 
-// The layouts that the game's own decoder reads: uncompressed rows of 1, 4, 8,
-// 16, 24 or 32 bits, or 16 and 32 bits with masks of their own, under a
-// header of 40 bytes or one of its longer successors. Anything else (the
-// OS/2 headers and run-length rows) goes to SDL's reader. `header` holds the
-// file's first bytes.
+// The depths that the game's own decoder reads, in bitmaps and in icons.
+bool isPlainBits(unsigned bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32; }
+
+// The layouts that the game's own decoder reads: uncompressed rows of 1, 4,
+// 8, 24 or 32 bits under a header of 40 bytes or one of its longer
+// successors. Anything else (16 bits, channel masks, the OS/2 headers and
+// run-length rows) goes to SDL's reader. `header` holds the file's first bytes.
 std::optional<Layout> ownLayout(PictureFile& file, const Bytes& header, std::uint64_t& pixelsAt)
 {
     const std::uint32_t infoSize = le32(header, 14);
@@ -255,36 +226,10 @@ std::optional<Layout> ownLayout(PictureFile& file, const Bytes& header, std::uin
     layout.topDown = height < 0;
     layout.height = layout.topDown ? -height : height;
     layout.bits = le16(header, 28);
-    const std::uint32_t compression = le32(header, 30);
-    const bool plain = compression == 0 &&
-                       (layout.bits == 1 || layout.bits == 4 || layout.bits == 8 || layout.bits == 16 ||
-                        layout.bits == 24 || layout.bits == 32);
-    const bool bitFields = compression == 3 && (layout.bits == 16 || layout.bits == 32);
-    if (!plain && !bitFields)
+    if (le32(header, 30) != 0 || !isPlainBits(layout.bits))
         return std::nullopt;
 
-    if (bitFields) {
-        // After a 40-byte header the three masks follow it; longer headers hold
-        // them, and from 56 bytes on an alpha mask too.
-        const Bytes masks = file.read(54, 16);
-        if (masks.size() < 12)
-            file.fail("the BMP header is cut short");
-        layout.red = Channel(le32(masks, 0));
-        layout.green = Channel(le32(masks, 4));
-        layout.blue = Channel(le32(masks, 8));
-        if (infoSize >= 56 && masks.size() >= 16)
-            layout.alpha = Channel(le32(masks, 12));
-    } else if (layout.bits == 16) {
-        layout.red = Channel(0x7C00);
-        layout.green = Channel(0x03E0);
-        layout.blue = Channel(0x001F);
-    } else if (layout.bits == 32) {
-        layout.red = Channel(0x00FF0000);
-        layout.green = Channel(0x0000FF00);
-        layout.blue = Channel(0x000000FF);
-    }
-
-    const std::uint64_t paletteAt = 14 + std::uint64_t(infoSize) + (bitFields && infoSize == 40 ? 12 : 0);
+    const std::uint64_t paletteAt = 14 + std::uint64_t(infoSize);
     const std::size_t entries = paletteEntries(layout.bits, le32(header, 46));
     readPalette(layout, file.read(paletteAt, 4 * entries), entries);
     pixelsAt = le32(header, 10);
@@ -349,17 +294,10 @@ IconEntry readIconEntry(PictureFile& file, std::uint32_t offset)
     if (!entry.problem.empty())
         return entry;
     layout.bits = le16(header, 14);
-    if (le32(header, 16) != 0 ||
-        (layout.bits != 1 && layout.bits != 4 && layout.bits != 8 && layout.bits != 24 && layout.bits != 32)) {
+    if (le32(header, 16) != 0 || !isPlainBits(layout.bits)) {
         entry.problem = "cannot be decoded: an icon of " + std::to_string(layout.bits) +
                         " bits a pixel or compressed is not supported";
         return entry;
-    }
-    if (layout.bits == 32) {
-        layout.red = Channel(0x00FF0000);
-        layout.green = Channel(0x0000FF00);
-        layout.blue = Channel(0x000000FF);
-        layout.alpha = Channel(0xFF000000);
     }
     const std::size_t entries = paletteEntries(layout.bits, le32(header, 32));
     entry.pixelsAt = std::uint64_t(offset) + kIconHeaderSize + 4 * entries;

@@ -1,9 +1,11 @@
 #include "forms/sdl/picture_files.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "forms/error.h"
@@ -237,6 +239,57 @@ TEST_P(GoodBitmapTest, LoadsEveryPixelOpaque)
 
 INSTANTIATE_TEST_SUITE_P(PictureFiles, GoodBitmapTest, testing::ValuesIn(kGoodBitmaps),
                          [](const testing::TestParamInfo<GoodBitmap>& tested) {
+                             return std::string(tested.param.label);
+                         });
+
+struct Layout {
+    const char* label;
+    unsigned bits;
+    std::uint32_t compression;
+    std::vector<std::uint32_t> masks;
+    std::uint32_t headerSize;
+};
+
+const Layout kLayouts[] = {
+    {"Bits1", 1, 0, {}, 40},
+    {"Bits4", 4, 0, {}, 40},
+    {"Bits8", 8, 0, {}, 40},
+    {"Bits16Plain", 16, 0, {}, 40},
+    {"Bits16Masks565", 16, 3, {0xF800, 0x07E0, 0x001F}, 40},
+    {"Bits16Masks4444InA56ByteHeader", 16, 3, {0x0F00, 0x00F0, 0x000F, 0xF000}, 56},
+    {"Bits24InA124ByteHeader", 24, 0, {}, 124},
+    {"Bits32Plain", 32, 0, {}, 40},
+    {"Bits32MasksBlueFirst", 32, 3, {0x000000FF, 0x0000FF00, 0x00FF0000}, 40},
+    {"Bits32Masks10BitsInA124ByteHeader", 32, 3, {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000}, 124},
+};
+
+class LayoutTest : public testing::TestWithParam<Layout> {};
+
+// Every colour the layout can hold turns up in the rows, so the widening of
+// narrow channels is checked as well as the placing of the pixels.
+TEST_P(LayoutTest, DecodesAsSdlsOwnReaderDoes)
+{
+    const Layout& layout = GetParam();
+    const test_files::TempFolder folder;
+    const std::string path = folder.file("op1.bmp");
+    test_files::writeBytes(path,
+                           test_files::bmpLayoutBytes(37, 29, layout.bits, layout.compression, layout.masks,
+                                                      layout.headerSize));
+    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> read(SDL_LoadBMP(path.c_str()), SDL_FreeSurface);
+    ASSERT_TRUE(read) << SDL_GetError();
+    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> argb(
+        SDL_ConvertSurfaceFormat(read.get(), SDL_PIXELFORMAT_ARGB8888, 0), SDL_FreeSurface);
+    ASSERT_TRUE(argb) << SDL_GetError();
+    Bitmap expected(argb->w, argb->h);
+    for (int y = 0; y < argb->h; ++y)
+        for (int x = 0; x < argb->w; ++x)
+            expected.set(x, y,
+                         static_cast<const Pixel*>(argb->pixels)[y * argb->pitch / 4 + x] | 0xFF000000u);
+    EXPECT_EQ(forms::sdl::loadPictureFile(path), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(PictureFiles, LayoutTest, testing::ValuesIn(kLayouts),
+                         [](const testing::TestParamInfo<Layout>& tested) {
                              return std::string(tested.param.label);
                          });
 

@@ -99,7 +99,7 @@ inline Bytes bmpBytes(const forms::Bitmap& picture, unsigned bitsPerPixel, bool 
     return out;
 }
 
-// ---- Icon files of several entries, in every depth ----
+// ---- Icon files of several entries, in every depth, and bitmaps of every layout ----
 
 // One image of an icon file. The pixels of alpha 0 in `picture` are the ones
 // its mask marks transparent. At 1, 4 and 8 bits each pixel is written as the
@@ -192,7 +192,45 @@ inline Bytes iconFileBytes(const std::vector<IconImage>& images)
     return out;
 }
 
-// ---- end of the icon files ----
+// A Windows bitmap of `width` x `height` in the layout given: `bits` a pixel,
+// `compression` 0 (plain) or 3 (channel masks), a header of `headerSize`
+// bytes (40, 56 or 124), `masks` (red, green, blue, alpha) after a 40-byte
+// header or inside a longer one, a palette of 2^bits grey levels for 8 bits
+// and fewer, and rows of bytes from a fixed pseudo-random sequence, bottom-up.
+inline Bytes bmpLayoutBytes(int width, int height, unsigned bits, std::uint32_t compression,
+                            const std::vector<std::uint32_t>& masks, std::uint32_t headerSize)
+{
+    Bytes header;
+    putInfoHeader(header, width, height, bits);
+    header[0] = std::uint8_t(headerSize);
+    header[16] = std::uint8_t(compression);
+    Bytes extra;
+    for (const std::uint32_t mask : masks)
+        put32(headerSize == 40 ? extra : header, mask);
+    header.resize(headerSize, 0);
+    if (bits <= 8)
+        for (unsigned i = 0; i < (1u << bits); ++i) {
+            const auto level = std::uint8_t(255 * i / ((1u << bits) - 1));
+            extra.insert(extra.end(), {level, std::uint8_t(level ^ 0x5A), std::uint8_t(255 - level), 0});
+        }
+    const std::size_t rowBytes = (std::size_t(width) * bits + 31) / 32 * 4;
+    Bytes rows(rowBytes * std::size_t(height));
+    std::uint32_t state = 12345;
+    for (std::uint8_t& byte : rows) {
+        state = state * 1103515245u + 12345u;
+        byte = std::uint8_t(state >> 16);
+    }
+    const std::size_t offset = 14 + header.size() + extra.size();
+    Bytes out{'B', 'M'};
+    put32(out, std::uint32_t(offset + rows.size()));
+    put32(out, 0);
+    put32(out, std::uint32_t(offset));
+    for (const Bytes* part : {&header, &extra, &rows})
+        out.insert(out.end(), part->begin(), part->end());
+    return out;
+}
+
+// ---- end of the icon files and bitmap layouts ----
 
 // A Windows icon file with one entry: the colour rows of `picture` (24 or 32
 // bits), then the 1-bit mask that marks each pixel of alpha 0 as transparent.
