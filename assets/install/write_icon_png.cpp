@@ -1,10 +1,8 @@
 // Writes the window icon as a PNG for the desktop's icon theme.
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstdio>
 
 #include "assets/pictures/builtin_pictures.h"
+#include "assets/pictures/png_file.h"
 
 int main(int argc, char** argv)
 {
@@ -12,13 +10,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
         return 2;
     }
-    forms::Bitmap icon = assets::builtinPicture(assets::BuiltinPicture::WindowIcon);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<forms::Pixel*>(icon.pixels().data()), icon.width(),
-                                                              icon.height(), 32, icon.width() * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (surface == nullptr || IMG_SavePNG(surface, argv[1]) != 0) {
-        std::fprintf(stderr, "%s: cannot write the icon: %s\n", argv[1], SDL_GetError());
+    const forms::Bitmap icon = assets::builtinPicture(assets::BuiltinPicture::WindowIcon);
+    if (!assets::writePng(argv[1], icon)) {
+        std::fprintf(stderr, "%s: cannot write the icon\n", argv[1]);
         return 1;
     }
-    SDL_FreeSurface(surface);
     return 0;
 }

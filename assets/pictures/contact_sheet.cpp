@@ -4,9 +4,6 @@
 //
 // Usage: contact_sheet [OUTPUT.png]   (default: contact-sheet.png)
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -17,6 +14,7 @@
 
 #include "assets/pictures/builtin_pictures.h"
 #include "assets/pictures/picture_layout.h"
+#include "assets/pictures/png_file.h"
 
 namespace {
 
@@ -136,16 +134,6 @@ double millisecondsToDecodeAll()
     return spent.count();
 }
 
-bool savePng(const forms::Bitmap& picture, const std::string& path)
-{
-    std::vector<forms::Pixel> pixels = picture.pixels();
-    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), picture.width(), picture.height(), 32,
-                                           picture.width() * int(sizeof(forms::Pixel)), SDL_PIXELFORMAT_ARGB8888),
-        SDL_FreeSurface);
-    return surface && IMG_SavePNG(surface.get(), path.c_str()) == 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -160,8 +148,8 @@ int main(int argc, char** argv)
         later += millisecondsToDecodeAll();
     std::printf("decoding all %d built-in pictures: %.2f ms the first time, %.2f ms on average after\n",
                 assets::kBuiltinPictureCount, first, later / kRounds);
-    if (!savePng(makeSheet(), path)) {
-        std::fprintf(stderr, "contact_sheet: cannot write %s: %s\n", path.c_str(), SDL_GetError());
+    if (!assets::writePng(path, makeSheet())) {
+        std::fprintf(stderr, "contact_sheet: cannot write %s\n", path.c_str());
         return 1;
     }
     std::printf("wrote %s\n", path.c_str());

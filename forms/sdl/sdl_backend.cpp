@@ -40,7 +40,13 @@ void SdlBackend::showCursor(const CursorPicture* cursor)
         cursor_.reset();
         return;
     }
-    const Bitmap& image = cursor->image;
+    // X11 composes a cursor's pixels as premultiplied by their alpha, and SDL
+    // passes them on unchanged there (its other drivers premultiply them
+    // themselves): a soft edge would otherwise show too bright.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool premultiply = driver && std::strcmp(driver, "x11") == 0;
+    const Bitmap premultiplied = premultiply ? withPremultipliedAlpha(cursor->image) : Bitmap();
+    const Bitmap& image = premultiply ? premultiplied : cursor->image;
     const std::unique_ptr<SDL_Surface, SurfaceFreer> surface(
         SDL_CreateRGBSurfaceWithFormat(0, image.width(), image.height(), 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface)

@@ -1,10 +1,11 @@
 // Feeds any bytes to the loader of cursor files, as a file named like the
-// game's cursors. Refusing the file with the engine's error is a good outcome;
+// game's cursors, of one image or of several. Refusing the file with the engine's error is a good outcome;
 // any other exception, a crash, a hang or a huge allocation is a finding.
 #include <cstdint>
 #include <string>
 
 #include "forms/error.h"
+#include "file_messages.h"
 #include "forms/sdl/picture_files.h"
 #include "input_file.h"
 
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (forms::alphaOf(pixel) == 0 && pixel != forms::kTransparent)
                 brokenPromise();
     } catch (const forms::Error& error) {
-        if (std::string(error.what()).rfind(path + ": ", 0) != 0)
+        if (!namesTheFile(error.what(), path))
             brokenPromise();
     }
     return 0;

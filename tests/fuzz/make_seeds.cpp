@@ -1,7 +1,8 @@
 // Writes the fuzzers' first inputs: small valid files of each kind the
 // loaders meet, in every layout their decoders take, and a few broken ones.
-// The fuzzers start from these, since the decoders inside SDL_image and
-// SDL's WAV loader report no coverage of their own.
+// The fuzzers start from these, since the decoders inside SDL (its BMP reader
+// for the rarer bitmap layouts, and its WAV loader) report no coverage of
+// their own.
 //
 //   make_seeds FOLDER   writes FOLDER/picture, FOLDER/cursor and FOLDER/sound
 #include <algorithm>
@@ -254,6 +255,30 @@ Bytes bitfieldsBmp(int width, int height)
     return bmpFile({width, height, 16, 3}, pixelRows(width, height, 16), false, masks);
 }
 
+// A bitmap with the 124-byte header of the latest kind: 32 bits a pixel
+// under masks of its own, alpha included, rows top down.
+Bytes v5Bmp(int width, int height)
+{
+    const Bytes rows = pixelRows(width, height, 32, true);
+    Bytes out;
+    putText(out, "BM");
+    put32(out, std::uint32_t(14 + 124 + rows.size()));
+    put32(out, 0);
+    put32(out, 14 + 124);
+    Bytes header;
+    putInfoHeader(header, {width, height, 32, 3, std::uint32_t(rows.size())}, -height);
+    header[0] = 124;
+    put32(header, 0x00FF0000);
+    put32(header, 0x0000FF00);
+    put32(header, 0x000000FF);
+    put32(header, 0xFF000000);
+    putText(header, "BGRs");
+    header.resize(124, 0);  // end points, gamma, intent and profile: none
+    out.insert(out.end(), header.begin(), header.end());
+    out.insert(out.end(), rows.begin(), rows.end());
+    return out;
+}
+
 // One entry of an icon file: its bitmap with the colour rows and the 1-bit
 // mask that marks the transparent pixels.
 struct IconImage {
@@ -280,6 +305,26 @@ IconImage iconImage(int width, int height, unsigned bits)
         image.data.insert(image.data.end(), row.begin(), row.end());
         padTo4(image.data, start);
     }
+    return image;
+}
+
+// A 32-bit entry whose alpha bytes are `alpha` of the pixel's index across
+// its rows: soft edges, or 0 everywhere so that the mask counts.
+IconImage withAlpha(IconImage image, unsigned (*alpha)(std::size_t pixel))
+{
+    const std::size_t pixels = std::size_t(image.width) * std::size_t(image.height);
+    for (std::size_t i = 0; i < pixels; ++i)
+        image.data[40 + 4 * i + 3] = std::uint8_t(alpha(i));
+    return image;
+}
+
+// An entry stored as PNG, which the loader passes over: a signature and a
+// little of what would follow it.
+IconImage pngImage(int width, int height)
+{
+    IconImage image{width, height, 32, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}};
+    image.data.insert(image.data.end(), {0, 0, 0, 13, 'I', 'H', 'D', 'R'});
+    image.data.resize(40, 0);
     return image;
 }
 
@@ -554,7 +599,12 @@ int main(int argc, char** argv)
         Header fewColours{13, 7, 8};
         fewColours.coloursUsed = 16;
         Bytes bytes = bmpFile(fewColours, pixelRows(13, 7, 8));
-        write(pictures / "broken_index_past_palette.bmp", bytes);
+        write(pictures / "v5_bits32_topdown.bmp", v5Bmp(11, 9));
+    {
+        Header plain16{13, 7, 16};
+        write(pictures / "bits16_555.bmp", bmpFile(plain16, pixelRows(13, 7, 16)));
+    }
+    write(pictures / "broken_index_past_palette.bmp", bytes);
     }
     write(pictures / "broken_rows_cut.bmp", cut(bmpOf(32, 32, 24), 14 + 40 + 500));
     write(pictures / "broken_header_cut.bmp", cut(bmpOf(8, 8, 24), 30));
@@ -566,6 +616,13 @@ int main(int argc, char** argv)
     write(cursors / "bits4.ico", iconFile({iconImage(16, 16, 4)}));
     write(cursors / "bits1.ico", iconFile({iconImage(16, 16, 1)}));
     write(cursors / "two_entries.ico", iconFile({iconImage(16, 16, 4), iconImage(32, 32, 8)}));
+    write(cursors / "sizes_16_32_48.ico",
+          iconFile({iconImage(16, 16, 32), iconImage(32, 32, 8), iconImage(48, 48, 24)}));
+    write(cursors / "png_then_bitmaps.ico", iconFile({pngImage(32, 32), iconImage(16, 16, 4), iconImage(32, 32, 24)}));
+    write(cursors / "bits32_soft_alpha.ico",
+          iconFile({withAlpha(iconImage(32, 32, 32), [](std::size_t i) { return unsigned(i % 32 * 8); })}));
+    write(cursors / "bits32_zero_alpha.ico",
+          iconFile({withAlpha(iconImage(24, 24, 32), [](std::size_t) { return 0u; })}));
     write(cursors / "hotspot.cur", iconFile({iconImage(32, 32, 32)}, 2));
     write(cursors / "broken_mask_cut.ico", cut(iconFile({iconImage(32, 32, 32)}), 6 + 16 + 40 + 32 * 32 * 4 + 40));
     write(cursors / "broken_entry_past_end.ico", [] {

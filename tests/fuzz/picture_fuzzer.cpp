@@ -5,6 +5,7 @@
 #include <string>
 
 #include "forms/error.h"
+#include "file_messages.h"
 #include "forms/sdl/picture_files.h"
 #include "input_file.h"
 
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (forms::alphaOf(pixel) != 255)
                 brokenPromise();
     } catch (const forms::Error& error) {
-        if (std::string(error.what()).rfind(path + ": ", 0) != 0)
+        if (!namesTheFile(error.what(), path))
             brokenPromise();
     }
     return 0;

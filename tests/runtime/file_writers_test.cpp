@@ -10,7 +10,7 @@
 
 namespace {
 
-using runtime_tests::imgLoad;
+using runtime_tests::engineLoad;
 using runtime_tests::Surface;
 using runtime_tests::toBitmap;
 
@@ -53,7 +53,7 @@ forms::Bitmap pattern(int width, int height, bool withHoles)
 // Widths that need no row padding and widths that do.
 const forms::Size kSizes[] = {{1, 1}, {3, 2}, {4, 3}, {5, 7}, {33, 2}};
 
-TEST(WriteBmp, PicturesRoundTripThroughBothSdlLoaders)
+TEST(WriteBmp, PicturesRoundTripThroughTheEngineAndSdl)
 {
     for (const forms::Size size : kSizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
@@ -61,9 +61,9 @@ TEST(WriteBmp, PicturesRoundTripThroughBothSdlLoaders)
         const std::string path = scratch("round-trip.bmp");
         assets::writeBmp(path, picture);
 
-        const auto viaImage = imgLoad(path);
-        ASSERT_TRUE(viaImage) << IMG_GetError();
-        EXPECT_EQ(*viaImage, picture);
+        const auto viaEngine = engineLoad(path);
+        ASSERT_TRUE(viaEngine) << runtime_tests::loadError();
+        EXPECT_EQ(*viaEngine, picture);
 
         const Surface viaCore(SDL_LoadBMP(path.c_str()));
         ASSERT_TRUE(viaCore) << SDL_GetError();
@@ -94,21 +94,21 @@ TEST(WriteBmp, TransparentPixelsBecomeBlack)
     picture.set(1, 0, forms::kTransparent);
     const std::string path = scratch("alpha.bmp");
     assets::writeBmp(path, picture);
-    const auto loaded = imgLoad(path);
+    const auto loaded = engineLoad(path);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->at(0, 0), forms::rgb(10, 20, 30));
     EXPECT_EQ(loaded->at(1, 0), forms::rgb(0, 0, 0));
 }
 
-TEST(WriteIco, IconsRoundTripThroughImgLoadWithTheirHoles)
+TEST(WriteIco, IconsRoundTripThroughTheCursorLoaderWithTheirHoles)
 {
     for (const forms::Size size : {forms::Size{32, 32}, forms::Size{5, 7}, forms::Size{33, 2}, forms::Size{1, 1}}) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         const forms::Bitmap icon = pattern(size.width, size.height, size.width > 1);
         const std::string path = scratch("round-trip.ico");
         assets::writeIco(path, icon);
-        const auto loaded = imgLoad(path);
-        ASSERT_TRUE(loaded) << IMG_GetError();
+        const auto loaded = engineLoad(path);
+        ASSERT_TRUE(loaded) << runtime_tests::loadError();
         ASSERT_EQ(loaded->size(), icon.size());
         for (int y = 0; y < icon.height(); ++y) {
             for (int x = 0; x < icon.width(); ++x) {
@@ -157,8 +157,8 @@ TEST(WriteIco, SizesOutsideOneTo256AreRefused)
         const forms::Bitmap icon(c.width, c.height, forms::rgb(1, 2, 3));
         if (c.fits) {
             assets::writeIco(path, icon);
-            const auto loaded = imgLoad(path);
-            ASSERT_TRUE(loaded) << IMG_GetError();
+            const auto loaded = engineLoad(path);
+            ASSERT_TRUE(loaded) << runtime_tests::loadError();
             EXPECT_EQ(loaded->size(), icon.size());
         } else {
             EXPECT_THROW(assets::writeIco(path, icon), forms::Error);

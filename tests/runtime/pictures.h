@@ -1,15 +1,17 @@
 #pragma once
 
-// Reading pictures back the way the game's engine does, through SDL2_image.
+// Reading pictures back the way the game's engine does, through its own
+// loaders of picture and cursor files.
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "forms/bitmap.h"
+#include "forms/error.h"
+#include "forms/sdl/picture_files.h"
 
 namespace runtime_tests {
 
@@ -35,13 +37,25 @@ inline forms::Bitmap toBitmap(SDL_Surface* loaded)
     return picture;
 }
 
-// The picture in `path` as IMG_Load reads it, or nothing when it cannot.
-inline std::optional<forms::Bitmap> imgLoad(const std::string& path)
+// Why the last engineLoad failed.
+inline std::string& loadError()
 {
-    const Surface loaded(IMG_Load(path.c_str()));
-    if (!loaded)
+    static std::string error;
+    return error;
+}
+
+// The picture in `path` as the engine reads it: a .ico as a pointer picture,
+// anything else as a slide. Nothing when it cannot, with loadError() saying why.
+inline std::optional<forms::Bitmap> engineLoad(const std::string& path)
+{
+    try {
+        if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".ico") == 0)
+            return forms::sdl::loadCursorFile(path).image;
+        return forms::sdl::loadPictureFile(path);
+    } catch (const forms::Error& error) {
+        loadError() = error.what();
         return std::nullopt;
-    return toBitmap(loaded.get());
+    }
 }
 
 inline std::string runtimeFile(const std::string& name) { return std::string(QUINBELL_RUNTIME_DIR) + "/" + name; }

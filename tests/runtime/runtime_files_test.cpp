@@ -13,17 +13,17 @@
 
 namespace {
 
-using runtime_tests::imgLoad;
+using runtime_tests::engineLoad;
 using runtime_tests::runtimeFile;
 using runtime_tests::Surface;
 
-TEST(MadeSlides, LoadAs640x480ThroughBothSdlLoaders)
+TEST(MadeSlides, LoadAs640x480ThroughTheEngineAndSdl)
 {
     for (const char* name : {"op1.bmp", "op2.bmp", "op3.bmp"}) {
         SCOPED_TRACE(name);
-        const auto viaImage = imgLoad(runtimeFile(name));
-        ASSERT_TRUE(viaImage) << IMG_GetError();
-        EXPECT_EQ(viaImage->size(), (forms::Size{640, 480}));
+        const auto viaEngine = engineLoad(runtimeFile(name));
+        ASSERT_TRUE(viaEngine) << runtime_tests::loadError();
+        EXPECT_EQ(viaEngine->size(), (forms::Size{640, 480}));
 
         const Surface viaCore(SDL_LoadBMP(runtimeFile(name).c_str()));
         ASSERT_TRUE(viaCore) << SDL_GetError();
@@ -56,8 +56,8 @@ TEST(MadeCursors, LoadAs32x32WithTransparentCornersAndAnOutlinedShape)
 {
     for (const CursorCase& c : kCursors) {
         SCOPED_TRACE(c.file);
-        const auto cursor = imgLoad(runtimeFile(c.file));
-        ASSERT_TRUE(cursor) << IMG_GetError();
+        const auto cursor = engineLoad(runtimeFile(c.file));
+        ASSERT_TRUE(cursor) << runtime_tests::loadError();
         ASSERT_EQ(cursor->size(), (forms::Size{32, 32}));
         for (const forms::Point p : {forms::Point{0, 0}, forms::Point{31, 0}, forms::Point{0, 31}, forms::Point{31, 31}})
             EXPECT_EQ(forms::alphaOf(cursor->at(p.x, p.y)), 0) << p.x << "," << p.y;

@@ -173,8 +173,8 @@ TEST(Slides, MadeFilesHoldTheseSlides)
 {
     for (int number = 1; number <= assets::kSlideCount; ++number) {
         SCOPED_TRACE(number);
-        const auto made = runtime_tests::imgLoad(runtime_tests::runtimeFile("op" + std::to_string(number) + ".bmp"));
-        ASSERT_TRUE(made) << IMG_GetError();
+        const auto made = runtime_tests::engineLoad(runtime_tests::runtimeFile("op" + std::to_string(number) + ".bmp"));
+        ASSERT_TRUE(made) << runtime_tests::loadError();
         EXPECT_EQ(*made, drawSlide(number, fonts()));
     }
 }

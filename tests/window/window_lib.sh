@@ -80,9 +80,12 @@ now_ms() {
 
 # Starts an X server of the test's own and points DISPLAY at it. The server
 # picks a free display number itself and writes it once it accepts
-# connections, so tests can run side by side.
+# connections, so tests can run side by side. The screen's depth is
+# $screen_depth bits, 24 unless the test sets another; with $no_shared_memory
+# set, the server offers no MIT-SHM, as one on another machine could not.
 start_x_server() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "1280x1024x${screen_depth:-24}" ${no_shared_memory:+-extension MIT-SHM} \
+        -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$work/display" ] && break
