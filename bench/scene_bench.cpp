@@ -71,11 +71,12 @@ private:
 
 // Two plain buffers of the scene's size, the source filled with something
 // other than zero. Where they lie decides how fast a copy between them runs:
-// when the target lies just past the source modulo a page (as two large
-// blocks from malloc do, each 16 bytes into its own pages), the processor
+// when the target lies just past the source modulo a page, the processor
 // takes each load for one that may depend on a store just made (4K aliasing)
-// and the copy runs at a fraction of memory speed. So both start on a page,
-// and the target lies a given number of bytes into its page.
+// and the copy runs at a fraction of memory speed. Two blocks of the scene's
+// size from malloc's heap lie so: the scene is exactly 300 pages, and the
+// second block begins one 16-byte header after the first. So both start on
+// a page here, and the target lies a given number of bytes into its page.
 class PlainBuffers {
 public:
     static constexpr std::size_t kPage = 4096;
