@@ -88,12 +88,11 @@ if grep -q '^ratio to plain copy:' "$work/scene.log"; then
     # that measured where the buffers happen to lie would differ here.
     worst=$(awk '/^ratio to plain copy:/ {d = ($10 - $8) / $8; if (d < 0) d = -d; if (d > w) w = d} END {printf "%.1f\n", 100 * w}' \
         "$work/scene.log")
-    bench_row "plain copy, target 1 KiB on: worst change (%)" "$worst" "-" "" le 15
+    bench_row "plain copy, other placement: worst change (%)" "$worst" "-" "" le 15
 fi
 
 # The window benchmarks, each run in every round into rows of its own, merged
 # into one row a figure at the end.
-window_rows=()
 for round in $(seq "$rounds"); do
     for bench in opening ending chase idle; do
         case $bench in
