@@ -49,10 +49,13 @@ bench_require() {
     done
 }
 
-# Starts an X server of our own; it picks a free display number itself.
+# Starts an X server of our own; it picks a free display number itself. With
+# -noreset it does not reset when its last client leaves: a reset compiles the
+# keymap again (xkbcomp), and the next program's first round trip would wait
+# for it, counted as that program's start-up.
 bench_start_x() {
     bench_require Xvfb xdotool awk
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     bench_xvfb_pid=$!
     local _
     for _ in $(seq 100); do
@@ -189,32 +192,19 @@ bench_cpu() { cat "$work/$1.cpu"; }
 bench_main_thread_cpu() { cat "$work/$1.main-cpu"; }
 bench_hwm_mb() { awk '{printf "%.1f\n", $1 / 1024}' "$work/$1.hwm"; }
 
-# bench_row FIGURE VALUE BASELINE AGAINST RULE [LIMIT [SLACK]]: one row of
-# the result table, with the verdict. AGAINST names the baseline. RULE:
+# bench_row FIGURE VALUE BASELINE AGAINST RULE [LIMIT [SLACK [SPREAD]]]: one
+# row of the result table. AGAINST names the baseline; SPREAD, where VALUE is
+# a median, the range of the values it is the median of. RULE:
 #   le     VALUE <= LIMIT
 #   eq     VALUE == LIMIT
 #   ratio  VALUE <= LIMIT x BASELINE + SLACK (SLACK defaults to 0; with a
 #          BASELINE of 0 and no SLACK, VALUE must be 0 too)
 #   near   VALUE within SLACK of LIMIT
 #   none   shown, not judged
+# The file holds the rule itself, and the verdict is reached when the table
+# is printed, so that rows of repeated runs can be merged first.
 bench_row() {
-    awk -v name="$1" -v q="$2" -v m="$3" -v against="$4" -v rule="$5" -v limit="${6:-}" -v slack="${7:-0}" 'BEGIN {
-        ratio = (m ~ /^[0-9.]+$/ && m + 0 != 0 && q ~ /^-?[0-9.]+$/) ? sprintf("%.2f", q / m) : "-"
-        if (rule == "none") ok = -1
-        else if (q !~ /^-?[0-9.]+$/) ok = 0
-        else if (rule == "le") ok = (q + 0 <= limit + 0)
-        else if (rule == "eq") ok = (q + 0 == limit + 0)
-        else if (rule == "ratio") ok = (q + 0 <= limit * m + slack + 1e-9)
-        else if (rule == "near") ok = (q - limit <= slack + 0 && limit - q <= slack + 0)
-        else ok = -1
-        if (rule == "le") target = "<= " limit
-        else if (rule == "eq") target = "= " limit
-        else if (rule == "ratio") target = "<= " limit "x" (slack + 0 > 0 ? " +" slack : "")
-        else if (rule == "near") target = limit " +-" slack
-        else target = ""
-        verdict = ok < 0 ? "" : (ok ? "ok" : "MISSED")
-        printf "%s|%s|%s|%s|%s|%s|%s\n", name, q, m, against, ratio, target, verdict
-    }' >>"$bench_rows"
+    printf '%s|%s|%s|%s|%s|%s|%s|%s\n' "$1" "$2" "$3" "$4" "$5" "${6:-}" "${7:-0}" "${8:-}" >>"$bench_rows"
 }
 
 # A heading between rows.
@@ -227,9 +217,77 @@ bench_table() {
     bench_print_rows "$bench_rows"
 }
 
+# bench_merge_rows FILE...: the rows of several runs of the same benchmarks as
+# one set of rows, in the order they first appear: each figure and baseline
+# the median of its runs, and the spread of the figure over the runs (lowest
+# to highest) beside it. A value that is not a number in any run (a failure)
+# stands for the row.
+bench_merge_rows() {
+    awk -F'|' '
+        function median(list,    v, n, i, j, x) {
+            n = split(list, v, " ")
+            # sorted as numbers, kept as written
+            for (i = 2; i <= n; i++) { x = v[i]; for (j = i - 1; j >= 1 && v[j] + 0 > x + 0; j--) v[j + 1] = v[j]; v[j + 1] = x }
+            lowest = v[1]; highest = v[n]
+            return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+        }
+        function numeric(x) { return x ~ /^-?[0-9]*\.?[0-9]+$/ }
+        /^# / { if (!($0 in seen)) { seen[$0] = 1; order[++rows] = $0 }; next }
+        {
+            if (!($1 in seen)) { seen[$1] = 1; order[++rows] = $1; line[$1] = $0 }
+            if (!numeric($2)) bad[$1] = $2; else figures[$1] = figures[$1] " " $2
+            if (!numeric($3)) baseline_bad[$1] = $3; else baselines[$1] = baselines[$1] " " $3
+            runs[$1]++
+        }
+        END {
+            for (r = 1; r <= rows; r++) {
+                key = order[r]
+                if (key ~ /^# /) { print key; continue }
+                split(line[key], f, "|")
+                spread = ""
+                if (key in bad) q = bad[key]
+                else {
+                    q = median(figures[key])
+                    if (runs[key] > 1) spread = lowest "-" highest
+                }
+                m = (key in baseline_bad) ? baseline_bad[key] : median(baselines[key])
+                printf "%s|%s|%s|%s|%s|%s|%s|%s\n", key, q, m, f[4], f[5], f[6], f[7], spread
+            }
+        }' "$@"
+}
+
+# Prints rows as a table with each verdict, and the count of figures that
+# missed their target last. The spread column shows only where some row has
+# one.
 bench_print_rows() {
     awk -F'|' '
-        BEGIN { printf "%-46s %10s %10s  %-14s %6s  %-12s %s\n", "figure", "measured", "baseline", "baseline is", "ratio", "target", "verdict" }
-        /^# / { printf "\n%s\n", substr($0, 3); next }
-        { printf "%-46s %10s %10s  %-14s %6s  %-12s %s\n", $1, $2, $3, $4, $5, $6, $7 }' "$1"
+        function numeric(x) { return x ~ /^-?[0-9]*\.?[0-9]+$/ }
+        { text[NR] = $0; if ($8 != "") spreads = 1 }
+        END {
+            format = spreads ? "%-46s %10s %-17s %10s  %-14s %6s  %-13s %s\n" : "%-46s %10s%s %10s  %-14s %6s  %-13s %s\n"
+            printf format, "figure", "measured", spreads ? "spread" : "", "baseline", "baseline is", "ratio", "target", "verdict"
+            missed = 0
+            for (r = 1; r <= NR; r++) {
+                if (text[r] ~ /^# /) { printf "\n%s\n", substr(text[r], 3); continue }
+                split(text[r], f, "|")
+                name = f[1]; q = f[2]; m = f[3]; against = f[4]; rule = f[5]; limit = f[6]; slack = f[7] + 0
+                ratio = (numeric(m) && m + 0 != 0 && numeric(q)) ? sprintf("%.2f", q / m) : "-"
+                if (rule == "none") ok = -1
+                else if (!numeric(q)) ok = 0
+                else if (rule == "le") ok = (q + 0 <= limit + 0)
+                else if (rule == "eq") ok = (q + 0 == limit + 0)
+                else if (rule == "ratio") ok = (q + 0 <= limit * m + slack + 1e-9)
+                else if (rule == "near") ok = (q - limit <= slack && limit - q <= slack)
+                else ok = -1
+                if (rule == "le") target = "<= " limit
+                else if (rule == "eq") target = "= " limit
+                else if (rule == "ratio") target = "<= " limit "x" (slack > 0 ? " +" slack : "")
+                else if (rule == "near") target = limit " +-" slack
+                else target = ""
+                verdict = ok < 0 ? "" : (ok ? "ok" : "MISSED")
+                missed += ok == 0
+                printf format, name, q, spreads ? f[8] : "", m, against, ratio, target, verdict
+            }
+            printf "\n%d figure(s) missed their target.\n", missed
+        }' "$1"
 }

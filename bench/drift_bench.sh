@@ -2,9 +2,12 @@
 # The drift of a 100 ms timer of the form engine over ten minutes on the real
 # clock: drift_clock, a tiny form with one timer on the real SDL backend, in a
 # real window under an X server of our own, counts its ticks until the first
-# one at or past the run's length. Figures: the ticks counted against the
-# ideal count, the lateness of the last tick after its ideal moment, and the
-# lateness of every tick from the tick log.
+# one at or past the run's length. The drift is how late that last tick came
+# after its ideal moment (the timer's start plus its count of periods) on the
+# monotonic clock: a timer that slipped would carry every slip into it. The
+# count of ticks is shown too, but it is the ideal count by construction: the
+# run ends at the first tick past its length, however late the ticks came.
+# The lateness of every tick comes from the tick log.
 #
 # usage: drift_bench.sh DRIFT_CLOCK [SECONDS]
 #   DRIFT_CLOCK is the program; SECONDS (default 600) the run's length.
@@ -34,8 +37,8 @@ echo "0 $EPOCHREALTIME" >"$work/drift.window"
 read -r d50 d99 dmax dticks dlost <<<"$(bench_tick_figures drift 100000)"
 
 bench_section "Drift: a 100 ms timer of the engine for ${seconds} s (${monotonic} s monotonic, ${wall_clock} s wall clock)"
-bench_row "100 ms clock over ${seconds} s: ticks" "$ticks" "$ideal" ideal near "$ideal" 1
-bench_row "100 ms clock: last tick late (ms)" "$last_late" "-" "" none
+bench_row "100 ms clock over ${seconds} s: drift (ms)" "$last_late" "-" "" le 2
+bench_row "100 ms clock over ${seconds} s: ticks" "$ticks" "$ideal" ideal none
 bench_row "100 ms clock: lateness p50 (ms)" "$d50" "-" "" le 0.5
 bench_row "100 ms clock: lateness p99 (ms)" "$d99" "-" "" le 2
 bench_row "100 ms clock: lateness max (ms)" "$dmax" "-" "" none

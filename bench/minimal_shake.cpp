@@ -72,6 +72,16 @@ int main(int argc, char** argv)
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         return fail("no display");
     std::atexit(SDL_Quit);
+    // Finding no display, SDL falls back on a driver that draws nowhere, and
+    // the yardstick would measure nothing; only a driver asked for by name
+    // is taken as meant.
+    const char* const driver = SDL_GetCurrentVideoDriver();
+    const char* const requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy") &&
+        !(requested && std::string(requested) == driver)) {
+        std::cerr << "minimal_shake: no display was found (is DISPLAY set?)" << std::endl;
+        return 1;
+    }
 
     const std::unique_ptr<SDL_Surface, SurfaceFreer> loaded(SDL_LoadBMP(pictureFile.c_str()));
     if (!loaded)

@@ -3,7 +3,9 @@
 # table of every figure beside its baseline from the same run, their ratio,
 # the target and the verdict. Run it by hand on an otherwise quiet machine:
 # other load shows up as lateness and CPU time. The load average at the start
-# and the end is printed with the table.
+# and the end is printed with the table. The figures that load moves (those of
+# the real window, and the scene's drawing times) are measured several times:
+# the table gives their median and the spread, lowest to highest.
 #
 #   the scene's drawing operations against a plain copy   (scene_bench)
 #   the opening's 10 ms shake, start-up, peak memory       (opening_bench.sh)
@@ -15,8 +17,8 @@
 # usage: report.sh BUILD_DIR [--quick]
 #   BUILD_DIR is a build configured with -DQUINBELL_BENCH=ON and built (the
 #   target performance_report builds what it needs and runs this). The full
-#   run takes about 16 minutes, 10 of them the drift; --quick shortens every
-#   measurement (the drift to 60 s) and takes about 3 minutes.
+#   run takes about 25 minutes, 10 of them the drift; --quick shortens every
+#   measurement (the drift to 60 s) and takes about 8 minutes.
 
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -40,13 +42,17 @@ for program in "$game_dir/quinbell" "$minimal" "$scene_bench" "$drift_clock"; do
     [ -x "$program" ] || bench_die "no program at $program: configure with -DQUINBELL_BENCH=ON and build"
 done
 
+# Each window benchmark runs this many times, in rounds, so that a burst of
+# load on the machine falls on one run of a benchmark rather than on all.
+rounds=3
 if [ -n "$quick" ]; then
     shake_seconds=5 chase_seconds=20 idle_seconds=5 drift_seconds=60
-    scene_flags=(--benchmark_min_time=0.1)
+    scene_repetitions=3 scene_flags=(--benchmark_min_time=0.05)
 else
     shake_seconds=10 chase_seconds=60 idle_seconds=10 drift_seconds=600
-    scene_flags=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
+    scene_repetitions=5 scene_flags=()
 fi
+scene_flags+=(--benchmark_repetitions="$scene_repetitions" --benchmark_report_aggregates_only=true)
 
 export QUINBELL_BENCH_ROWS=$work/all-rows
 bench_rows=$QUINBELL_BENCH_ROWS
@@ -73,16 +79,41 @@ scene() {
 }
 run "scene drawing" scene.log scene
 if grep -q '^ratio to plain copy:' "$work/scene.log"; then
-    bench_section "Scene drawing on the game screen (headless), against a plain memcpy of the same rectangles"
-    while read -r _ _ _ _ operation pixels drawn plain _; do
-        bench_row "draw ${operation}, ${pixels} px (us)" "$drawn" "$plain" "plain copy" ratio 2
+    bench_section "Scene drawing on the game screen (headless), against a plain memcpy of the same rectangles;" \
+        "median of ${scene_repetitions} repetitions"
+    while read -r _ _ _ _ operation pixels drawn plain _ _ least most; do
+        bench_row "draw ${operation}, ${pixels} px (us)" "$drawn" "$plain" "plain copy" ratio 2 0 "${least}-${most}"
     done < <(grep '^ratio to plain copy:' "$work/scene.log")
+    # The plain copy again with its target elsewhere in its page: a yardstick
+    # that measured where the buffers happen to lie would differ here.
+    worst=$(awk '/^ratio to plain copy:/ {d = ($10 - $8) / $8; if (d < 0) d = -d; if (d > w) w = d} END {printf "%.1f\n", 100 * w}' \
+        "$work/scene.log")
+    bench_row "plain copy, other placement: worst change (%)" "$worst" "-" "" le 15
 fi
 
-run "opening (${shake_seconds} s each)" opening.log bash "$here/opening_bench.sh" "$game_dir" "$minimal" "$shake_seconds"
-run "endless shake (${shake_seconds} s each)" ending.log bash "$here/ending_bench.sh" "$game_dir" "$minimal" "$shake_seconds"
-run "chase (${chase_seconds} s each)" chase.log bash "$here/chase_bench.sh" "$game_dir" "$minimal" "$chase_seconds"
-run "idle (${idle_seconds} s each)" idle.log bash "$here/idle_bench.sh" "$game_dir" "$minimal" "$idle_seconds"
+# The window benchmarks, each run in every round into rows of its own, merged
+# into one row a figure at the end.
+for round in $(seq "$rounds"); do
+    for bench in opening ending chase idle; do
+        case $bench in
+        opening) title="opening (${shake_seconds} s each)" seconds=$shake_seconds ;;
+        ending) title="endless shake (${shake_seconds} s each)" seconds=$shake_seconds ;;
+        chase) title="chase (${chase_seconds} s each)" seconds=$chase_seconds ;;
+        idle) title="idle (${idle_seconds} s each)" seconds=$idle_seconds ;;
+        esac
+        export QUINBELL_BENCH_ROWS=$work/rows-$bench-$round
+        bench_rows=$QUINBELL_BENCH_ROWS
+        : >"$bench_rows"
+        run "$title, round $round of $rounds" "$bench-$round.log" \
+            bash "$here/${bench}_bench.sh" "$game_dir" "$minimal" "$seconds"
+    done
+done
+export QUINBELL_BENCH_ROWS=$work/all-rows
+bench_rows=$QUINBELL_BENCH_ROWS
+for bench in opening ending chase idle; do
+    bench_merge_rows "$work"/rows-"$bench"-* >>"$bench_rows"
+done
+
 run "drift (${drift_seconds} s)" drift.log bash "$here/drift_bench.sh" "$drift_clock" "$drift_seconds"
 
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -92,8 +123,7 @@ awk -v a="$started" -v b="$EPOCHREALTIME" -v before="$load_before" -v after="$lo
     'BEGIN {printf "took %.0f s; load average %s before, %s after\n", b - a, before, after}'
 echo "Baselines: minimal_shake (the least SDL program doing the same visible work), run beside each game run;"
 echo "a plain memcpy of the same rectangles; the ideal tick count. CPU in % of one core from utime+stime"
-echo "(10 ms clock ticks, so CPU targets allow one tick of slack: the +N in the target)."
+echo "(10 ms clock ticks, so CPU targets allow one tick of slack: the +N in the target). Figures that load moves"
+echo "are medians of ${rounds} runs (the window) or of repetitions (the scene), the spread their lowest to highest;"
+echo "a ratio is that of the two medians. The drift runs once, for its length."
 bench_print_rows "$bench_rows"
-missed=$(grep -c '|MISSED$' "$bench_rows")
-echo
-echo "$missed figure(s) missed their target."

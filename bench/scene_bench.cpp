@@ -7,16 +7,23 @@
 // same run.
 //
 // usage: scene_bench [Google Benchmark flags, e.g. --benchmark_repetitions=5]
-//   With repetitions, the summary takes the median of each.
+//   With repetitions, the summary takes the median of each, and gives the
+//   quickest and the slowest repetition of each drawing operation.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chase/form1.h"
@@ -63,29 +70,68 @@ private:
 };
 
 // Two plain buffers of the scene's size, the source filled with something
-// other than zero.
+// other than zero. Where they lie decides how fast a copy between them runs:
+// when the target lies just past the source modulo a page, the processor
+// takes each load for one that may depend on a store just made (4K aliasing)
+// and the copy runs at a fraction of memory speed. Two blocks of the scene's
+// size from malloc's heap lie so: the scene is exactly 300 pages, and the
+// second block begins one 16-byte header after the first. So both start on
+// a page here, and the target lies a given number of bytes into its page.
 class PlainBuffers {
 public:
-    PlainBuffers() : from_(std::size_t(kSceneWidth) * kSceneHeight), to_(from_.size())
+    static constexpr std::size_t kPage = 4096;
+
+    explicit PlainBuffers(std::size_t targetOffset)
+        : from_(allocate(0)), to_(allocate(targetOffset)), target_(reinterpret_cast<forms::Pixel*>(to_.get() + targetOffset))
     {
-        for (std::size_t i = 0; i < from_.size(); ++i)
-            from_[i] = forms::Pixel(i * 2654435761u);
+        forms::Pixel* const source = this->source();
+        for (std::size_t i = 0; i < kPixels; ++i)
+            source[i] = forms::Pixel(i * 2654435761u);
     }
 
     void copy(const Rect& area)
     {
+        const forms::Pixel* const from = source();
         for (int y = area.y; y < area.bottom(); ++y) {
             const std::size_t start = std::size_t(y) * kSceneWidth + std::size_t(area.x);
-            std::memcpy(&to_[start], &from_[start], std::size_t(area.width) * sizeof(forms::Pixel));
+            std::memcpy(&target_[start], &from[start], std::size_t(area.width) * sizeof(forms::Pixel));
         }
     }
 
-    const forms::Pixel* target() const { return to_.data(); }
+    const forms::Pixel* target() const { return target_; }
 
 private:
-    std::vector<forms::Pixel> from_;
-    std::vector<forms::Pixel> to_;
+    static constexpr std::size_t kPixels = std::size_t(kSceneWidth) * kSceneHeight;
+
+    struct Free {
+        void operator()(std::byte* block) const { std::free(block); }
+    };
+    using Block = std::unique_ptr<std::byte[], Free>;
+
+    static Block allocate(std::size_t offset)
+    {
+        const std::size_t bytes = (kPixels * sizeof(forms::Pixel) + offset + kPage - 1) / kPage * kPage;
+        Block block(static_cast<std::byte*>(std::aligned_alloc(kPage, bytes)));
+        if (!block)
+            throw std::bad_alloc();
+        return block;
+    }
+
+    forms::Pixel* source() const { return reinterpret_cast<forms::Pixel*>(from_.get()); }
+
+    Block from_;
+    Block to_;
+    forms::Pixel* target_;
 };
+
+// The placement measured against, and a second one that shows the first is
+// not a lucky one: both keep source and target half a page or more apart
+// modulo a page, on cache-line bounds.
+struct Placement {
+    const char* name;
+    std::size_t targetOffset;
+};
+constexpr Placement kPlacements[] = {{"plain", 2048}, {"plain-1k", 1024}};
 
 struct Operation {
     std::string name;
@@ -126,8 +172,8 @@ public:
             if (run.error_occurred)
                 continue;
             const std::string name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians_[name] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate)
+                aggregates_[{name, run.aggregate_name}] = run.GetAdjustedRealTime();
             else if (run.run_type == Run::RT_Iteration)
                 singles_[name] = run.GetAdjustedRealTime();
         }
@@ -135,17 +181,23 @@ public:
 
     // Microseconds per iteration, or a negative value when the benchmark did
     // not run.
-    double timeOf(const std::string& name) const
+    double timeOf(const std::string& name) const { return statisticOf(name, "median"); }
+
+    // The quickest and the slowest repetition, as timeOf.
+    double lowestOf(const std::string& name) const { return statisticOf(name, "min"); }
+    double highestOf(const std::string& name) const { return statisticOf(name, "max"); }
+
+private:
+    double statisticOf(const std::string& name, const std::string& statistic) const
     {
-        if (const auto found = medians_.find(name); found != medians_.end())
+        if (const auto found = aggregates_.find({name, statistic}); found != aggregates_.end())
             return found->second;
         if (const auto found = singles_.find(name); found != singles_.end())
             return found->second;
         return -1;
     }
 
-private:
-    std::map<std::string, double> medians_;
+    std::map<std::pair<std::string, std::string>, double> aggregates_;
     std::map<std::string, double> singles_;
 };
 
@@ -163,7 +215,11 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::vector<Operation> list = operations(game.form());
-    PlainBuffers buffers;
+    auto lowest = [](const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); };
+    auto highest = [](const std::vector<double>& times) { return *std::max_element(times.begin(), times.end()); };
+    std::vector<std::unique_ptr<PlainBuffers>> buffers;
+    for (const Placement& placement : kPlacements)
+        buffers.push_back(std::make_unique<PlainBuffers>(placement.targetOffset));
     for (const Operation& operation : list) {
         const long long bytes = pixelsOf(operation.rectangles) * static_cast<long long>(sizeof(forms::Pixel));
         benchmark::RegisterBenchmark(("game/" + operation.name).c_str(),
@@ -174,18 +230,23 @@ int main(int argc, char** argv)
                                          }
                                          state.SetBytesProcessed(state.iterations() * bytes);
                                      })
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("plain/" + operation.name).c_str(),
-                                     [&buffers, &operation, bytes](benchmark::State& state) {
-                                         for (auto _ : state) {
-                                             for (const Rect& area : operation.rectangles)
-                                                 buffers.copy(area);
-                                             benchmark::DoNotOptimize(buffers.target());
-                                             benchmark::ClobberMemory();
-                                         }
-                                         state.SetBytesProcessed(state.iterations() * bytes);
-                                     })
-            ->Unit(benchmark::kMicrosecond);
+            ->Unit(benchmark::kMicrosecond)
+            ->ComputeStatistics("min", lowest)
+            ->ComputeStatistics("max", highest);
+        for (std::size_t i = 0; i < std::size(kPlacements); ++i) {
+            PlainBuffers& plain = *buffers[i];
+            benchmark::RegisterBenchmark((std::string(kPlacements[i].name) + "/" + operation.name).c_str(),
+                                         [&plain, &operation, bytes](benchmark::State& state) {
+                                             for (auto _ : state) {
+                                                 for (const Rect& area : operation.rectangles)
+                                                     plain.copy(area);
+                                                 benchmark::DoNotOptimize(plain.target());
+                                                 benchmark::ClobberMemory();
+                                             }
+                                             state.SetBytesProcessed(state.iterations() * bytes);
+                                         })
+                ->Unit(benchmark::kMicrosecond);
+        }
     }
 
     SummaryReporter reporter;
@@ -194,18 +255,21 @@ int main(int argc, char** argv)
 
     std::printf("\nDrawing on the game screen against a plain copy of the same rectangles (target: within %.0fx)\n",
                 kTargetRatio);
-    std::printf("%-20s %-18s %8s %12s %12s %7s\n", "", "operation", "pixels", "drawn (us)", "plain (us)", "ratio");
+    std::printf("%-20s %-18s %8s %12s %12s %7s %12s %12s %12s\n", "", "operation", "pixels", "drawn (us)",
+                "plain (us)", "ratio", "plain-1k (us)", "drawn least", "drawn most");
     bool allWithin = true;
     for (const Operation& operation : list) {
         const double drawn = reporter.timeOf("game/" + operation.name);
-        const double plain = reporter.timeOf("plain/" + operation.name);
-        if (drawn < 0 || plain <= 0)
+        const double plain = reporter.timeOf(std::string(kPlacements[0].name) + "/" + operation.name);
+        const double second = reporter.timeOf(std::string(kPlacements[1].name) + "/" + operation.name);
+        if (drawn < 0 || plain <= 0 || second <= 0)
             continue;  // left out by a filter
         const double ratio = drawn / plain;
         allWithin = allWithin && ratio <= kTargetRatio;
         // One line per operation, also read by report.sh.
-        std::printf("ratio to plain copy: %-18s %8lld %12.3f %12.3f %7.2f\n", operation.name.c_str(),
-                    pixelsOf(operation.rectangles), drawn, plain, ratio);
+        std::printf("ratio to plain copy: %-18s %8lld %12.3f %12.3f %7.2f %12.3f %12.3f %12.3f\n",
+                    operation.name.c_str(), pixelsOf(operation.rectangles), drawn, plain, ratio, second,
+                    reporter.lowestOf("game/" + operation.name), reporter.highestOf("game/" + operation.name));
     }
     std::printf("%s\n", allWithin ? "every operation within the target" : "SOME OPERATION MISSED THE TARGET");
     return 0;

@@ -28,7 +28,10 @@ double integerPart(double value) { return std::floor(value); }
 
 std::string numberText(long value)
 {
-    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+    std::string text = std::to_string(value);
+    if (value >= 0)
+        text.insert(text.begin(), ' ');
+    return text;
 }
 
 }  // namespace forms

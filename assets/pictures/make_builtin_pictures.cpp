@@ -39,7 +39,8 @@ std::string generatedSource()
            "namespace assets {\n\nnamespace {\n\n";
     for (const assets::PictureRecipe& recipe : assets::pictureRecipes()) {
         const assets::PalettePicture picture = assets::encodePalettePicture(recipe.draw());
-        const std::string name = "k" + std::string(recipe.enumerator);
+        std::string name = "k";
+        name += recipe.enumerator;
         writeArray(out, "forms::Pixel", name + "Palette", picture.palette, "u");
         writeArray(out, "std::uint8_t", name + "Runs", picture.runs, "");
         out << "constexpr EncodedPicture " << name << "{" << picture.width << ", " << picture.height << ", "
@@ -65,7 +66,8 @@ int main(int argc, char** argv)
     try {
         const std::string source = generatedSource();
         // Write beside the target and rename, so a failed run leaves no half file.
-        const std::string partial = std::string(argv[1]) + ".partial";
+        std::string partial = argv[1];
+        partial += ".partial";
         {
             std::ofstream file(partial, std::ios::binary | std::ios::trunc);
             file << source;

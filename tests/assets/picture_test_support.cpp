@@ -84,8 +84,11 @@ std::string describe(Pixel p)
 std::string describe(const std::set<Pixel>& colours)
 {
     std::string text;
-    for (const Pixel p : colours)
-        text += (text.empty() ? "" : " ") + describe(p);
+    for (const Pixel p : colours) {
+        if (!text.empty())
+            text += ' ';
+        text += describe(p);
+    }
     return text;
 }
 

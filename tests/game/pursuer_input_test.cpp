@@ -107,7 +107,11 @@ INSTANTIATE_TEST_SUITE_P(Bounds, ZoneTest,
                                          ZoneCase{639.5f, 2, "r.ico", "r.ico"}),
                          [](const auto& test) {
                              const int tenths = int(test.param.x * 10 + 0.5f);
-                             return "X" + std::to_string(tenths / 10) + "_" + std::to_string(tenths % 10);
+                             std::string name = "X";
+                             name += std::to_string(tenths / 10);
+                             name += '_';
+                             name += std::to_string(tenths % 10);
+                             return name;
                          });
 
 // Through the engine, the mouse arrives in pixels of the screen's drawing

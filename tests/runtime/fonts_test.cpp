@@ -104,7 +104,7 @@ TEST_F(Fonts, EachFaceNameMapsToItsFreeSubstitute)
 {
     const struct {
         Font font;
-        std::string family;
+        const char* family;
     } cases[] = {
         {{kBrush, 20.25, false}, "AoyagiKouzanFontT"},
         {{kBrush, 20.25, true}, "AoyagiKouzanFontT"},

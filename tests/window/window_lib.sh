@@ -85,7 +85,7 @@ now_ms() {
 # set, the server offers no MIT-SHM, as one on another machine could not.
 start_x_server() {
     Xvfb -displayfd 3 -screen 0 "1280x1024x${screen_depth:-24}" ${no_shared_memory:+-extension MIT-SHM} \
-        -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+        -dpi 96 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$work/display" ] && break
