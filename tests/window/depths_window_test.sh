@@ -60,8 +60,18 @@ for _ in $(seq 25); do
 done
 [ -n "$shown" ] || fail "op1.bmp does not show on the $screen_depth-bit screen (tolerance $tolerance; see ${shot##*/})"
 
-# The panel keeps shaking, and every present goes on working.
+# The panel keeps shaking, and every present goes on working. Without shared
+# memory a present reaches the server in several requests, so a screenshot
+# can fall between two of them: one whole frame among a few is enough.
 sleep 0.5
 kill -0 "$game_pid" 2>/dev/null || fail "the program ended by itself"
-[ -n "$(slide_near "$(screenshot)")" ] || fail "op1.bmp went from the $screen_depth-bit screen"
+shown=
+for _ in $(seq 5); do
+    if [ -n "$(slide_near "$(screenshot)")" ]; then
+        shown=yes
+        break
+    fi
+    sleep 0.1
+done
+[ -n "$shown" ] || fail "op1.bmp went from the $screen_depth-bit screen"
 quit_game
