@@ -297,8 +297,12 @@ bool hasEveryCharacter(const FcCharSet* characters, const std::vector<char32_t>&
         all = false;
         if (uncovered == nullptr)
             break;
-        if (uncovered->find(codePoint(c)) == std::string::npos)
-            *uncovered += (uncovered->empty() ? "" : " ") + codePoint(c);
+        const std::string name = codePoint(c);
+        if (uncovered->find(name) != std::string::npos)
+            continue;
+        if (!uncovered->empty())
+            uncovered->push_back(' ');
+        uncovered->append(name);
     }
     return all;
 }

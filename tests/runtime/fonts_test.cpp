@@ -241,22 +241,32 @@ struct StandInCase {
     bool notePackage = false;            // whether the note names kLostPackage
 };
 
+// GCC 12 at -O3 takes a braced Font inside a table of cases for uninitialised.
+Font fontOf(const std::string& face, double points, bool bold)
+{
+    Font font;
+    font.face = face;
+    font.points = points;
+    font.bold = bold;
+    return font;
+}
+
 const StandInCase kStandInCases[] = {
-    {"the game's faces where they are installed", "", kGameSubstitutes, {kBrush, 20.25, false},
+    {"the game's faces where they are installed", "", kGameSubstitutes, fontOf(kBrush, 20.25, false),
      "　やっと二人きりになれたね・・・", {}},
     {"a face our alias file maps to a family that is not installed",
      "<alias binding=\"same\"><family>" + kLostBrush + "</family><prefer><family>" + kNotInstalled +
          "</family></prefer></alias>\n",
-     {{kLostBrush, kNotInstalled, kLostPackage}}, {kLostBrush, 20.25, false}, "追跡愛; 0", {kLostBrush}, true},
-    {"a face whose stand-in is not installed", "", {{kBrush, kNotInstalled, kLostPackage}}, {kBrush, 14.25, false},
+     {{kLostBrush, kNotInstalled, kLostPackage}}, fontOf(kLostBrush, 20.25, false), "追跡愛; 0", {kLostBrush}, true},
+    {"a face whose stand-in is not installed", "", {{kBrush, kNotInstalled, kLostPackage}}, fontOf(kBrush, 14.25, false),
      "次・・・", {kBrush}, true},
-    {"a face that nothing stands in for and is not installed", "", {}, {"Quinbell Plain Sans", 9, false},
+    {"a face that nothing stands in for and is not installed", "", {}, fontOf("Quinbell Plain Sans", 9, false),
      "cannot open 追跡.bmp", {"Quinbell Plain Sans"}},
-    {"a plain sans face asked for by name", "", kGameSubstitutes, {"sans-serif", 9, false}, "cannot open 追跡.bmp", {}},
-    {"a bold face that is not installed", "", {{kGothic, kNotInstalled, kLostPackage}}, {kGothic, 9, true},
+    {"a plain sans face asked for by name", "", kGameSubstitutes, fontOf("sans-serif", 9, false), "cannot open 追跡.bmp", {}},
+    {"a bold face that is not installed", "", {{kGothic, kNotInstalled, kLostPackage}}, fontOf(kGothic, 9, true),
      "PRODUCED BY 警戒心", {kGothic}, true},
     // The brush face has no glyph of this character; the gothic face has.
-    {"an installed face that lacks a character", "", kGameSubstitutes, {kBrush, 20.25, false}, "追跡愛傻",
+    {"an installed face that lacks a character", "", kGameSubstitutes, fontOf(kBrush, 20.25, false), "追跡愛傻",
      {kBrush, "AoyagiKouzanFontT"}},
 };
 
@@ -304,32 +314,37 @@ TEST(FontStandIns, TextThatNoInstalledFaceCoversIsAnErrorNamingTheFont)
     const std::string alias = writeAliasFile(
         "uncovered", "<alias binding=\"same\"><family>" + kLostBrush + "</family><prefer><family>" + kNotInstalled +
                          "</family></prefer></alias>\n");
+    // The faces stand as pointers: GCC 12 at -O3 takes a Font held in a local
+    // table of cases for uninitialised.
     const struct {
         const char* what;
-        Font font;
-        std::string text;
-        std::string character;
+        const std::string* face;
+        double points;
+        bool bold;
+        const char* text;
+        const char* character;
     } cases[] = {
-        {"a private-use character in an installed face", {kBrush, 20.25, false}, "追跡\U0010FFFD", "U+10FFFD"},
-        {"an unassigned character in an installed face", {kGothic, 9, true}, "a\u0378b", "U+0378"},
-        {"a private-use character in a missing face", {kLostBrush, 20.25, false}, "\U0010FFFD愛", "U+10FFFD"},
+        {"a private-use character in an installed face", &kBrush, 20.25, false, "追跡\U0010FFFD", "U+10FFFD"},
+        {"an unassigned character in an installed face", &kGothic, 9, true, "a\u0378b", "U+0378"},
+        {"a private-use character in a missing face", &kLostBrush, 20.25, false, "\U0010FFFD愛", "U+10FFFD"},
     };
     ::testing::internal::CaptureStderr();
     {
         FontRenderer text(alias, kGameSubstitutes);
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what);
+            const Font font = fontOf(*c.face, c.points, c.bold);
             try {
-                text.render(c.font, c.text);
+                text.render(font, c.text);
                 ADD_FAILURE() << "a text no face covers was drawn";
             } catch (const forms::Error& e) {
                 const std::string message = e.what();
-                EXPECT_NE(message.find(c.font.face), std::string::npos) << message;
+                EXPECT_NE(message.find(font.face), std::string::npos) << message;
                 EXPECT_NE(message.find(c.character), std::string::npos) << message;
             }
-            EXPECT_FALSE(text.providesAllGlyphs(c.font, c.text));
+            EXPECT_FALSE(text.providesAllGlyphs(font, c.text));
             // The face still draws the texts it covers.
-            EXPECT_GT(totalCoverage(text.render(c.font, "追跡")), 0);
+            EXPECT_GT(totalCoverage(text.render(font, "追跡")), 0);
         }
     }
     ::testing::internal::GetCapturedStderr();
