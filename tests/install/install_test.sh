@@ -19,15 +19,8 @@ if ! command -v Xvfb >/dev/null; then
     exit 77
 fi
 
-work=$(mktemp -d)
 x_fail=fail
-game_pid=
-cleanup() {
-    x_stop_process "$game_pid"
-    x_session_stop
-    rm -rf "$work"
-}
-x_session_traps cleanup
+x_session_begin
 
 fail() {
     echo "FAIL: $*" >&2

@@ -4,11 +4,10 @@
 # programs in it (in a copy of their folder where the script changes files),
 # waits for their windows, takes screenshots and stops it all at exit.
 #
-# The sourcing script sets `work` (its scratch folder) before it starts
-# anything, and may set `x_fail` to the name of its own failure function,
-# which gets the message; without one a failure prints the message and exits
-# 1. What the library started it stops in x_session_stop, which the script's
-# clean-up calls (x_session_traps sets that up).
+# The sourcing script calls x_session_begin first, or sets `work` (its
+# scratch folder) and a clean-up of its own that calls x_session_stop. It may
+# set `x_fail` to the name of its own failure function, which gets the
+# message; without one a failure prints the message and exits 1.
 #
 # Options, read by x_start_server:
 #   screen_depth      bits of the screen, 24 unless set
@@ -42,6 +41,25 @@ x_stop_process() {
     kill "-${2:-TERM}" "$1" 2>/dev/null
     wait "$1" 2>/dev/null
     return 0
+}
+
+# x_session_begin [KEEP]: a scratch folder in `work`; at exit the program in
+# `game_pid` (the script's game, while it runs) is ended with
+# $x_game_signal (TERM unless set), the window manager and the X server are
+# stopped, the function KEEP runs if given (to keep pictures out of `work`),
+# and `work` is removed.
+x_session_begin() {
+    work=$(mktemp -d)
+    game_pid=
+    x_keep=${1:-}
+    x_session_traps x_session_end
+}
+
+x_session_end() {
+    x_stop_process "$game_pid" "${x_game_signal:-TERM}"
+    x_session_stop
+    [ -z "$x_keep" ] || "$x_keep"
+    rm -rf "$work"
 }
 
 # Stops the window manager and the X server.

@@ -73,22 +73,18 @@ for tool in Xvfb xdotool xwininfo xprop import compare convert; do
     fi
 done
 
-work=$(mktemp -d)
 x_fail=fail
-game_pid=
+x_game_signal=KILL
 
-cleanup() {
-    x_stop_process "$game_pid" KILL
-    x_session_stop
+keep_shots() {
     if [ -n "${QUINBELL_KEEP_SHOTS:-}" ]; then
         mkdir -p "$QUINBELL_KEEP_SHOTS" &&
             for shot in "$work"/*.png; do
                 [ -f "$shot" ] && cp "$shot" "$QUINBELL_KEEP_SHOTS/${case_name//[:\/]/-}-${shot##*/}"
             done
     fi
-    rm -rf "$work"
 }
-x_session_traps cleanup
+x_session_begin keep_shots
 
 fail() {
     echo "FAIL: $case_name: $*" >&2

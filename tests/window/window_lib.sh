@@ -39,14 +39,10 @@ lb0_box=209x33+424+8
 # The woman's picture on the game screen.
 woman_box=100x200+270+140
 
-work=$(mktemp -d)
 x_fail=fail
-game_pid=
 wid=
 
-cleanup() {
-    x_stop_process "$game_pid"
-    x_session_stop
+keep_shots() {
     if [ -n "${QUINBELL_KEEP_SHOTS:-}" ] && mkdir -p "$QUINBELL_KEEP_SHOTS"; then
         local picture name
         for picture in "$work"/*.png "$work"/*.ppm; do
@@ -55,9 +51,8 @@ cleanup() {
             convert "$picture" "$QUINBELL_KEEP_SHOTS/${name%.*}.png" 2>/dev/null
         done
     fi
-    rm -rf "$work"
 }
-x_session_traps cleanup
+x_session_begin keep_shots
 
 fail() {
     echo "FAIL: $*" >&2
