@@ -180,17 +180,7 @@ shaking || die "the shake stopped"
 sample "shake, end"
 compare "phase 2 ($((moves - moves_before)) moves)" "$phase_start" "$last"
 
-# SDL turns SIGTERM into a request to quit, as closing the window would be.
-kill -TERM "$game_pid"
-for _ in $(seq 50); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && die "the program did not quit within 5 s"
-wait "$game_pid"
-status=$?
-game_pid=
-[ "$status" = 0 ] || die "the program quit with status $status"
+x_quit_game
 
 if [ -n "$flat" ]; then
     echo "window_soak: X resources flat in both phases; the program ran to the end and quit cleanly"

@@ -146,6 +146,23 @@ x_wait_for_window() {
     timeout "${2:-20}" xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -n 1
 }
 
+# Asks the program in `game_pid` to quit as closing its window would (SDL
+# turns SIGTERM into that request), and fails unless it ends with status 0
+# within 5 s.
+x_quit_game() {
+    kill -TERM "$game_pid"
+    local _
+    for _ in $(seq 50); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$game_pid" 2>/dev/null && x_session_fail "the program did not quit within 5 s"
+    wait "$game_pid"
+    local status=$?
+    game_pid=
+    [ "$status" = 0 ] || x_session_fail "the program quit with status $status"
+}
+
 # x_screenshot WINDOW FILE [IMPORT OPTIONS...]: a screenshot of WINDOW.
 x_screenshot() {
     local window=$1 file=$2

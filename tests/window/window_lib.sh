@@ -239,19 +239,10 @@ finish_opening() {
     fail "the third click on the next button did not take the panel away"
 }
 
-# Asks the program to quit as closing the window would (SDL turns SIGTERM into
-# that request) and checks that it ends cleanly.
+# Quits the program as closing the window would, and checks that it ends
+# cleanly.
 quit_game() {
-    kill -TERM "$game_pid"
-    for _ in $(seq 50); do
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$game_pid" 2>/dev/null && fail "the program did not quit within 5 s"
-    wait "$game_pid"
-    local status=$?
-    game_pid=
-    [ "$status" = 0 ] || fail "the program quit with status $status"
+    x_quit_game
 }
 
 # --- the game screen ---
