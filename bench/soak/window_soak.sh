@@ -43,8 +43,7 @@ x_fail=die
 x_session_begin
 
 die() {
-    echo "window_soak: $*" >&2
-    [ -s "$work/game.log" ] && { echo "--- the program's output:" >&2; cat "$work/game.log" >&2; }
+    x_print_failure "window_soak: $*" "$work/game.log"
     exit 1
 }
 

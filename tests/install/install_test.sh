@@ -23,8 +23,7 @@ x_fail=fail
 x_session_begin
 
 fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$work/game.log" ] && { echo "--- the program's output:" >&2; cat "$work/game.log" >&2; }
+    x_print_failure "FAIL: $*" "$work/game.log"
     exit 1
 }
 

@@ -28,6 +28,20 @@ x_session_fail() {
     exit 1
 }
 
+# x_print_failure MESSAGE LOG...: MESSAGE on standard error, and after it the
+# program's output from the LOG files when any of them holds some.
+x_print_failure() {
+    local message=$1 log shown=
+    shift
+    echo "$message" >&2
+    for log in "$@"; do
+        [ -s "$log" ] && shown=yes
+    done
+    [ -n "$shown" ] || return 0
+    echo "--- the program's output:" >&2
+    cat "$@" >&2
+}
+
 # x_session_traps CLEANUP: runs CLEANUP at exit, and exits 1 on a signal so
 # that it runs then too.
 x_session_traps() {

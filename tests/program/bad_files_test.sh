@@ -87,11 +87,7 @@ keep_shots() {
 x_session_begin keep_shots
 
 fail() {
-    echo "FAIL: $case_name: $*" >&2
-    if [ -s "$work/game.err" ] || [ -s "$work/game.out" ]; then
-        echo "--- the program's output:" >&2
-        cat "$work/game.out" "$work/game.err" >&2
-    fi
+    x_print_failure "FAIL: $case_name: $*" "$work/game.out" "$work/game.err"
     exit 1
 }
 

@@ -55,11 +55,7 @@ keep_shots() {
 x_session_begin keep_shots
 
 fail() {
-    echo "FAIL: $*" >&2
-    if [ -s "$work/game.log" ]; then
-        echo "--- the program's output:" >&2
-        cat "$work/game.log" >&2
-    fi
+    x_print_failure "FAIL: $*" "$work/game.log"
     exit 1
 }
 
