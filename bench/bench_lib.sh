@@ -1,5 +1,5 @@
 # Shared by the benchmark scripts; sourced, never run. It gives each script an
-# X server of its own with no window manager, starts programs there with their
+# X server of its own with no window manager (through tests/lib/x_session.sh), starts programs there with their
 # tick log (QUINBELL_TICK_LOG), reads their CPU time and peak memory from
 # /proc, works out tick figures from the log, and collects the rows of a result
 # table.
@@ -13,27 +13,22 @@
 # gathers every script's rows into one table that way), otherwise to a file
 # of the script's own that bench_table prints.
 
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/lib/x_session.sh"
+
 bench_begin() {
     bench_name=$1
     work=$(mktemp -d)
     pid=
     wid=
-    bench_xvfb_pid=
+    x_fail=bench_die
     bench_rows=${QUINBELL_BENCH_ROWS:-$work/rows}
     clock_ticks=$(getconf CLK_TCK)
-    trap bench_cleanup EXIT
-    trap 'exit 1' INT TERM HUP
+    x_session_traps bench_cleanup
 }
 
 bench_cleanup() {
-    if [ -n "$pid" ]; then
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    fi
-    if [ -n "$bench_xvfb_pid" ]; then
-        kill "$bench_xvfb_pid" 2>/dev/null
-        wait "$bench_xvfb_pid" 2>/dev/null
-    fi
+    x_stop_process "$pid"
+    x_session_stop
     rm -rf "$work"
 }
 
@@ -49,21 +44,11 @@ bench_require() {
     done
 }
 
-# Starts an X server of our own; it picks a free display number itself. With
-# -noreset it does not reset when its last client leaves: a reset compiles the
-# keymap again (xkbcomp), and the next program's first round trip would wait
-# for it, counted as that program's start-up.
+# Starts an X server of our own, which does not reset when its last client
+# leaves: a reset would be counted as the next program's start-up.
 bench_start_x() {
     bench_require Xvfb xdotool awk
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-    bench_xvfb_pid=$!
-    local _
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$work/display" ] || bench_die "Xvfb did not start: $(cat "$work/xvfb.log")"
-    export DISPLAY=":$(head -n 1 "$work/display")"
+    x_start_server
 }
 
 # bench_start NAME FOLDER COMMAND...: starts COMMAND in FOLDER with its tick log
@@ -72,16 +57,9 @@ bench_start_x() {
 bench_start() {
     local name=$1 folder=$2
     shift 2
-    (
-        cd "$folder" || exit 1
-        # No desktop session, so no session bus for D-Bus to look for.
-        export QUINBELL_TICK_LOG="$work/$name.log" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
-            DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
-        echo "$EPOCHREALTIME" >"$work/$name.exec"
-        exec "$@"
-    ) >"$work/$name.out" 2>&1 &
-    pid=$!
-    wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+    x_exec_stamp="$work/$name.exec" x_start_program "$folder" "$work/$name.out" - QUINBELL_TICK_LOG="$work/$name.log" "$@"
+    pid=$x_program_pid
+    wid=$(x_wait_for_window "$pid")
     [ -n "$wid" ] || bench_die "$name showed no window: $(cat "$work/$name.out")"
 }
 

@@ -35,16 +35,7 @@ restart_y=$((2 + 88 + 20))
 bench_begin memory_run
 [ -x "$game_dir/quinbell" ] || bench_die "no program at $game_dir/quinbell"
 [ -x "$minimal" ] || bench_die "no program at $minimal"
-bench_require Xvfb xdotool awk
-
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-bench_xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || bench_die "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
+bench_start_x
 
 # memory_sample PID: a line "time rss hwm" (kB) every 10 ms while PID lives.
 # The kernel brings its counts up to date lazily, so one sample may read a few
@@ -72,15 +63,11 @@ phase() { echo "$EPOCHREALTIME $1" >>"$work/phases"; }
 # started the moment the program is.
 : >"$work/phases"
 phase start-up
-(
-    cd "$game_dir" || exit 1
-    export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
-    exec ./quinbell
-) >"$work/run.out" 2>&1 &
-pid=$!
+x_start_program "$game_dir" "$work/run.out" - ./quinbell
+pid=$x_program_pid
 memory_sample "$pid" >"$work/samples" &
 sampler_pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+wid=$(x_wait_for_window "$pid")
 [ -n "$wid" ] || bench_die "the game showed no window: $(cat "$work/run.out")"
 sleep 1
 phase "opening"

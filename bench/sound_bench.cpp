@@ -38,48 +38,15 @@
 
 #include "forms/sdl/monotonic_clock.h"
 #include "forms/sdl/sound_player.h"
+#include "tests/sdl/wave_file.h"
 
 namespace {
 
 using forms::sdl::monotonicMicroseconds;
 using forms::sdl::SoundPlayer;
-using Bytes = std::vector<std::uint8_t>;
-
-void put16(Bytes& out, unsigned value)
-{
-    out.push_back(std::uint8_t(value));
-    out.push_back(std::uint8_t(value >> 8));
-}
-
-void put32(Bytes& out, std::uint32_t value)
-{
-    put16(out, value & 0xFFFFu);
-    put16(out, value >> 16);
-}
-
-Bytes waveFile(unsigned tag, unsigned channels, std::uint32_t rate, unsigned blockAlign, unsigned bits,
-               const Bytes& extension, const Bytes& data)
-{
-    Bytes out{'R', 'I', 'F', 'F'};
-    const std::size_t formatLength = tag == 1 ? 16 : 18 + extension.size();
-    put32(out, std::uint32_t(4 + 8 + formatLength + 8 + data.size()));
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put32(out, std::uint32_t(formatLength));
-    put16(out, tag);
-    put16(out, channels);
-    put32(out, rate);
-    put32(out, rate * blockAlign);
-    put16(out, blockAlign);
-    put16(out, bits);
-    if (tag != 1) {
-        put16(out, unsigned(extension.size()));
-        out.insert(out.end(), extension.begin(), extension.end());
-    }
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    put32(out, std::uint32_t(data.size()));
-    out.insert(out.end(), data.begin(), data.end());
-    return out;
-}
+using test_files::Bytes;
+using test_files::put16;
+using test_files::waveFile;
 
 // A tone of 440 Hz at half of full scale, starting at its loudest.
 double toneAt(std::size_t frame, std::uint32_t rate)
@@ -94,7 +61,7 @@ Bytes pcm16(unsigned channels, std::uint32_t rate, std::size_t frames)
     for (std::size_t i = 0; i < frames; ++i)
         for (unsigned c = 0; c < channels; ++c)
             put16(data, std::uint16_t(std::int16_t(std::lround(32767 * toneAt(i, rate)))));
-    return waveFile(1, channels, rate, channels * 2, 16, {}, data);
+    return waveFile({1, channels, rate, channels * 2, 16}, data);
 }
 
 Bytes pcm8(std::uint32_t rate, std::size_t frames)
@@ -102,7 +69,7 @@ Bytes pcm8(std::uint32_t rate, std::size_t frames)
     Bytes data;
     for (std::size_t i = 0; i < frames; ++i)
         data.push_back(std::uint8_t(std::lround(128 + 127 * toneAt(i, rate))));
-    return waveFile(1, 1, rate, 1, 8, {}, data);
+    return waveFile({1, 1, rate, 1, 8}, data);
 }
 
 // IMA ADPCM, mono, in blocks of 1024 bytes: a header of the first sample and
@@ -122,7 +89,7 @@ Bytes imaAdpcm(std::uint32_t rate, double seconds)
         for (unsigned i = 0; i < kBlock - 4; ++i)
             data.push_back((i / 16) % 2 ? 0x99 : 0x11);
     }
-    return waveFile(0x11, 1, rate, kBlock, 4, extension, data);
+    return waveFile({0x11, 1, rate, kBlock, 4, extension}, data);
 }
 
 void write(const std::string& path, const Bytes& bytes)

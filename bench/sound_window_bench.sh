@@ -37,7 +37,7 @@ echo "file: shake-late-ms p50 p99 max, ticks, lost"
 for sound in "$game_dir/UOH.WAV" "$work/files"/*.wav; do
     name=$(basename "$sound" .wav)
     copy=$work/game-$name
-    cp -r "$game_dir" "$copy"
+    x_copy_folder "$game_dir" "$copy"
     cp "$sound" "$copy/UOH.WAV"
     bench_start "$name" "$copy" ./quinbell
     sleep 1

@@ -28,10 +28,7 @@ void Form1::Timer1_Timer()
         state.love = forms::toInt16(float(sum) - float(state.dist) / 2.0f);
         ShowLove();
         if (state.love > 1500) {
-            Timer5.setInterval(2000);
-            Timer1.setInterval(0);
-            Timer2.setInterval(0);
-            Timer5_Timer();
+            StartEnding();
             return;
         }
         const float pace = std::floor(10.0f - float(state.love) / 200.0f) - std::floor(float(state.wariness) / 20.0f);

@@ -75,6 +75,8 @@ public:
     void Command2_Click();
     void Command3_Click();
 
+    void StartEnding();  // the win and Command2 both end the chase here
+
     // --- drawing the scene ---
     void DrawWall(std::int16_t side, std::int16_t gone);
     void DrawPlayer(std::int16_t place, std::int16_t erase);

@@ -5,6 +5,16 @@
 using forms::BitBlt;
 using forms::SRCCOPY;
 
+// Reached by the winning chase tick and by the shortcut button alike: the chase
+// and any glance stop, and the first ending tick runs at once.
+void Form1::StartEnding()
+{
+    Timer5.setInterval(2000);
+    Timer1.setInterval(0);
+    Timer2.setInterval(0);
+    Timer5_Timer();
+}
+
 void Form1::Timer5_Timer()
 {
     // Once for the life of the window, however the ending is reached again.

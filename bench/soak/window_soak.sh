@@ -22,6 +22,8 @@
 
 set -u
 
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/lib/x_session.sh"
+
 game_dir=${1:?usage: window_soak.sh GAME_DIR [MOVE_SECONDS [SHAKE_SECONDS]]}
 move_seconds=${2:-300}
 shake_seconds=${3:-600}
@@ -37,27 +39,11 @@ command2_y=$((64 + 16))
 wide_width=700
 height=486
 
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-
-cleanup() {
-    if [ -n "$game_pid" ]; then
-        kill "$game_pid" 2>/dev/null
-        wait "$game_pid" 2>/dev/null
-    fi
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+x_fail=die
+x_session_begin
 
 die() {
-    echo "window_soak: $*" >&2
-    [ -s "$work/game.log" ] && { echo "--- the program's output:" >&2; cat "$work/game.log" >&2; }
+    x_print_failure "window_soak: $*" "$work/game.log"
     exit 1
 }
 
@@ -66,20 +52,10 @@ for tool in Xvfb xdotool xrestop; do
 done
 [ -x "$game_dir/quinbell" ] || die "no program at $game_dir/quinbell"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || die "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-done
-[ -s "$work/display" ] || die "Xvfb did not start within 10 s"
-export DISPLAY=":$(head -n 1 "$work/display")"
-
-(cd "$game_dir" && DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" \
-    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec ./quinbell) >"$work/game.log" 2>&1 &
-game_pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -n 1)
+x_start_server
+x_start_program "$game_dir" "$work/game.log" - ./quinbell
+game_pid=$x_program_pid
+wid=$(x_wait_for_window "$game_pid")
 [ -n "$wid" ] || die "no window of the program showed within 20 s"
 
 # The X server hands each client a range of resource ids; the game's window
@@ -203,17 +179,7 @@ shaking || die "the shake stopped"
 sample "shake, end"
 compare "phase 2 ($((moves - moves_before)) moves)" "$phase_start" "$last"
 
-# SDL turns SIGTERM into a request to quit, as closing the window would be.
-kill -TERM "$game_pid"
-for _ in $(seq 50); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && die "the program did not quit within 5 s"
-wait "$game_pid"
-status=$?
-game_pid=
-[ "$status" = 0 ] || die "the program quit with status $status"
+x_quit_game
 
 if [ -n "$flat" ]; then
     echo "window_soak: X resources flat in both phases; the program ran to the end and quit cleanly"

@@ -18,29 +18,16 @@
 #include <string>
 #include <vector>
 
+#include "../sdl/wave_file.h"
+
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void put8(Bytes& out, unsigned value) { out.push_back(std::uint8_t(value)); }
-
-void put16(Bytes& out, unsigned value)
-{
-    put8(out, value & 0xFFu);
-    put8(out, (value >> 8) & 0xFFu);
-}
-
-void put32(Bytes& out, std::uint32_t value)
-{
-    put16(out, value & 0xFFFFu);
-    put16(out, value >> 16);
-}
-
-void putText(Bytes& out, const char* text)
-{
-    for (; *text; ++text)
-        put8(out, std::uint8_t(*text));
-}
+using test_files::Bytes;
+using test_files::put16;
+using test_files::put32;
+using test_files::put8;
+using test_files::putText;
+using test_files::waveFile;
 
 void padTo4(Bytes& out, std::size_t rowStart)
 {
@@ -350,54 +337,6 @@ Bytes iconFile(const std::vector<IconImage>& images, unsigned type = 1)
     }
     for (const IconImage& image : images)
         out.insert(out.end(), image.data.begin(), image.data.end());
-    return out;
-}
-
-// A RIFF/WAVE file: a format chunk with `format` (its tag, channels, rate,
-// byte rate, block size and bits, and any extra bytes), an optional fact
-// chunk and the data.
-struct WaveFormat {
-    unsigned tag;
-    unsigned channels;
-    std::uint32_t rate;
-    unsigned blockAlign;
-    unsigned bits;
-    Bytes extra = {};
-    std::uint32_t frames = 0;  // for a fact chunk; 0 writes none
-    unsigned samplesPerBlock = 1;
-};
-
-Bytes waveFile(const WaveFormat& f, const Bytes& data)
-{
-    Bytes body;
-    putText(body, "WAVE");
-    putText(body, "fmt ");
-    const bool extended = f.tag != 1 || !f.extra.empty();
-    put32(body, std::uint32_t(16 + (extended ? 2 + f.extra.size() : 0)));
-    put16(body, f.tag);
-    put16(body, f.channels);
-    put32(body, f.rate);
-    put32(body, f.rate * f.blockAlign / f.samplesPerBlock);
-    put16(body, f.blockAlign);
-    put16(body, f.bits);
-    if (extended) {
-        put16(body, unsigned(f.extra.size()));
-        body.insert(body.end(), f.extra.begin(), f.extra.end());
-    }
-    if (f.frames != 0) {
-        putText(body, "fact");
-        put32(body, 4);
-        put32(body, f.frames);
-    }
-    putText(body, "data");
-    put32(body, std::uint32_t(data.size()));
-    body.insert(body.end(), data.begin(), data.end());
-    if (data.size() % 2 != 0)
-        put8(body, 0);
-    Bytes out;
-    putText(out, "RIFF");
-    put32(out, std::uint32_t(body.size()));
-    out.insert(out.end(), body.begin(), body.end());
     return out;
 }
 

@@ -9,6 +9,8 @@
 
 set -u
 
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/x_session.sh"
+
 build=${1:?usage: install_test.sh BUILD_DIR}
 caption='クインベル　～ミルフェア～'
 
@@ -17,20 +19,11 @@ if ! command -v Xvfb >/dev/null; then
     exit 77
 fi
 
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+x_fail=fail
+x_session_begin
 
 fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$work/game.log" ] && { echo "--- the program's output:" >&2; cat "$work/game.log" >&2; }
+    x_print_failure "FAIL: $*" "$work/game.log"
     exit 1
 }
 
@@ -58,20 +51,12 @@ if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$entry" || fail "the entry does not validate"
 fi
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
+x_start_server
 
 # Far from the build tree, as a desktop would start it.
-(cd "$folder" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec "$command") >"$work/game.log" 2>&1 &
-game_pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -n 1)
+x_start_program "$folder" "$work/game.log" - "$command"
+game_pid=$x_program_pid
+window=$(x_wait_for_window "$game_pid" 30)
 [ -n "$window" ] || fail "no window appeared"
 name=$(xprop -id "$window" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//')
 [ "$name" = "$caption" ] || fail "the window is called '$name'"
@@ -79,7 +64,7 @@ name=$(xprop -id "$window" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//')
 # The first slide stands in the shaking panel: find its middle row somewhere
 # within the shake's few pixels of its place.
 sleep 0.5
-import -window "$window" "$work/shot.png" || fail "no screenshot"
+x_screenshot "$window" "$work/shot.png"
 convert "$folder/op1.bmp" -crop 600x1+20+240 +repage "$work/row.png"
 found=no
 for dy in -3 -2 -1 0 1 2; do

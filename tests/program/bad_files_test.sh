@@ -42,6 +42,8 @@
 
 set -u
 
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/x_session.sh"
+
 game_dir=${1:?usage: bad_files_test.sh GAME_DIR CASE CLOSE_REQUEST}
 case_name=${2:?usage: bad_files_test.sh GAME_DIR CASE CLOSE_REQUEST}
 close_request=${3:?usage: bad_files_test.sh GAME_DIR CASE CLOSE_REQUEST}
@@ -71,42 +73,27 @@ for tool in Xvfb xdotool xwininfo xprop import compare convert; do
     fi
 done
 
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
+x_fail=fail
+x_game_signal=KILL
 
-cleanup() {
-    if [ -n "$game_pid" ]; then
-        kill -KILL "$game_pid" 2>/dev/null
-        wait "$game_pid" 2>/dev/null
-    fi
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
+keep_shots() {
     if [ -n "${QUINBELL_KEEP_SHOTS:-}" ]; then
         mkdir -p "$QUINBELL_KEEP_SHOTS" &&
             for shot in "$work"/*.png; do
                 [ -f "$shot" ] && cp "$shot" "$QUINBELL_KEEP_SHOTS/${case_name//[:\/]/-}-${shot##*/}"
             done
     fi
-    rm -rf "$work"
 }
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+x_session_begin keep_shots
 
 fail() {
-    echo "FAIL: $case_name: $*" >&2
-    if [ -s "$work/game.err" ] || [ -s "$work/game.out" ]; then
-        echo "--- the program's output:" >&2
-        cat "$work/game.out" "$work/game.err" >&2
-    fi
+    x_print_failure "FAIL: $case_name: $*" "$work/game.out" "$work/game.err"
     exit 1
 }
 
 [ -x "$game_dir/quinbell" ] || fail "no program at $game_dir/quinbell"
 game="$work/game"
-mkdir "$game" && cp -R "$game_dir"/. "$game"/ || fail "cannot copy $game_dir"
+x_copy_folder "$game_dir" "$game"
 
 # --- breaking a file ---
 
@@ -184,30 +171,17 @@ break_file() {
 
 # --- the X server and the program ---
 
+# Only the server's built-in font path: no core fonts, as on a machine without
+# xfonts-base.
 start_x() {
-    # The server picks a free display number itself and writes it once it
-    # accepts connections, so cases can run side by side.
-    # Only the server's built-in font path: no core fonts, as on a machine
-    # without xfonts-base. The server stays up when its last client leaves.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -fp built-ins -noreset 3>"$work/display" \
-        2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-        sleep 0.1
-    done
-    [ -s "$work/display" ] || fail "Xvfb did not start within 10 s"
-    export DISPLAY=":$(head -n 1 "$work/display")"
+    no_core_fonts=yes x_start_server
 }
 
 # Starts the program in its folder with the environment given as NAME=VALUE
-# arguments. With no desktop session there is no session bus, and D-Bus is
-# kept from launching one that could outlive the test.
+# arguments, and after them any command to run it under.
 start_game() {
-    (cd "$game" && exec env DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" SDL_VIDEODRIVER=x11 \
-        SDL_AUDIODRIVER=dummy "$@" ./quinbell) >"$work/game.out" 2>"$work/game.err" &
-    game_pid=$!
+    x_start_program "$game" "$work/game.out" "$work/game.err" "$@" ./quinbell
+    game_pid=$x_program_pid
 }
 
 # True while the program runs; one that has ended but is not yet waited for
@@ -278,13 +252,13 @@ wait_for_box() {
 }
 
 wait_for_game_window() {
-    wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -n 1)
+    wid=$(x_wait_for_window "$game_pid")
     [ -n "$wid" ] || fail "no window of the program showed within 20 s"
 }
 
 screenshot() {
     local shot="$work/shot-$(date +%s%N).png"
-    import -window "$wid" "$shot" 2>>"$work/import.log" || fail "no screenshot: $(cat "$work/import.log")"
+    x_screenshot "$wid" "$shot"
     echo "$shot"
 }
 
@@ -411,9 +385,7 @@ expect_stop_naming() {
 expect_no_display() {
     local says=$1
     shift
-    (cd "$game" && exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$@" SDL_AUDIODRIVER=dummy \
-        DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" ./quinbell) >"$work/game.out" 2>"$work/game.err" &
-    game_pid=$!
+    start_game env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$@"
     wait_for_exit 20
     [ -n "$exit_status" ] || fail "the program did not end within 20 s without a display"
     [ "$exit_status" = 1 ] || fail "exit status $exit_status, not 1"

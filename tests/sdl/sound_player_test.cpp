@@ -147,46 +147,7 @@ test_files::Bytes levelWav(std::int16_t value, double seconds, bool square)
     return test_files::wavBytes(samples, 44100, 2);
 }
 
-// A RIFF/WAVE file of any encoding: the fmt chunk's fields, any extension
-// bytes after them, any chunks between it and the data chunk, and the data
-// chunk, whose length field can claim `claimedData` bytes in place of what it
-// holds.
-struct WaveFormat {
-    unsigned tag;
-    unsigned channels;
-    std::uint32_t rate;
-    unsigned blockAlign;
-    unsigned bits;
-    test_files::Bytes extension = {};
-};
-
-test_files::Bytes waveFile(const WaveFormat& format, const test_files::Bytes& data, std::uint32_t claimedData = 0,
-                           const test_files::Bytes& chunksBeforeData = {})
-{
-    using test_files::put16;
-    using test_files::put32;
-    test_files::Bytes out{'R', 'I', 'F', 'F'};
-    const bool extended = format.tag != 1;
-    const std::size_t formatLength = 16 + (extended ? 2 + format.extension.size() : 0);
-    put32(out, std::uint32_t(4 + 8 + formatLength + chunksBeforeData.size() + 8 + data.size()));
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put32(out, std::uint32_t(formatLength));
-    put16(out, format.tag);
-    put16(out, format.channels);
-    put32(out, format.rate);
-    put32(out, format.rate * format.blockAlign);
-    put16(out, format.blockAlign);
-    put16(out, format.bits);
-    if (extended) {
-        put16(out, unsigned(format.extension.size()));
-        out.insert(out.end(), format.extension.begin(), format.extension.end());
-    }
-    out.insert(out.end(), chunksBeforeData.begin(), chunksBeforeData.end());
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    put32(out, claimedData != 0 ? claimedData : std::uint32_t(data.size()));
-    out.insert(out.end(), data.begin(), data.end());
-    return out;
-}
+using test_files::waveFile;
 
 // `count` empty chunks of a kind that players skip.
 test_files::Bytes junkChunks(int count)

@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "forms/bitmap.h"
+#include "wave_file.h"
 
 // Files that the tests write for themselves, byte by byte, so that every
 // header field is the test's own choice.
 namespace test_files {
-
-using Bytes = std::vector<std::uint8_t>;
 
 // A folder of its own under the system's temporary folder, removed with
 // everything in it at the end of the test.
@@ -33,18 +32,6 @@ public:
 private:
     std::filesystem::path path_;
 };
-
-inline void put16(Bytes& out, unsigned value)
-{
-    out.push_back(std::uint8_t(value));
-    out.push_back(std::uint8_t(value >> 8));
-}
-
-inline void put32(Bytes& out, std::uint32_t value)
-{
-    put16(out, value & 0xFFFFu);
-    put16(out, value >> 16);
-}
 
 inline void writeBytes(const std::string& path, const Bytes& bytes)
 {
@@ -242,21 +229,10 @@ inline Bytes icoBytes(const forms::Bitmap& picture, unsigned bitsPerPixel)
 // A RIFF/WAVE file of 16-bit samples, interleaved when there are two channels.
 inline Bytes wavBytes(const std::vector<std::int16_t>& samples, unsigned sampleRate, unsigned channels)
 {
-    Bytes out{'R', 'I', 'F', 'F'};
-    put32(out, std::uint32_t(36 + 2 * samples.size()));
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put32(out, 16);
-    put16(out, 1);  // PCM
-    put16(out, channels);
-    put32(out, sampleRate);
-    put32(out, sampleRate * channels * 2);
-    put16(out, channels * 2);
-    put16(out, 16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    put32(out, std::uint32_t(2 * samples.size()));
+    Bytes data;
     for (const std::int16_t sample : samples)
-        put16(out, std::uint16_t(sample));
-    return out;
+        put16(data, std::uint16_t(sample));
+    return waveFile({1, channels, sampleRate, channels * 2, 16}, data);
 }
 
 }  // namespace test_files

@@ -18,17 +18,7 @@ if ! command -v openbox >/dev/null; then
 fi
 
 start_x_server
-# openbox ends with the X server, which the shared clean-up stops.
-DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" openbox --sm-disable >"$work/openbox.log" 2>&1 &
-managed=
-for _ in $(seq 100); do
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-        managed=yes
-        break
-    fi
-    sleep 0.1
-done
-[ -n "$managed" ] || fail "openbox did not start within 10 s: $(cat "$work/openbox.log")"
+x_start_window_manager
 
 start_game
 wait_for_geometry "${client_width}x${client_height}+${client_x}+${client_y}"

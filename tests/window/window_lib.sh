@@ -13,6 +13,8 @@
 
 set -u
 
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/x_session.sh"
+
 if ! command -v Xvfb >/dev/null; then
     echo "SKIP: Xvfb is not installed"
     exit 77
@@ -37,20 +39,10 @@ lb0_box=209x33+424+8
 # The woman's picture on the game screen.
 woman_box=100x200+270+140
 
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
+x_fail=fail
 wid=
 
-cleanup() {
-    if [ -n "$game_pid" ]; then
-        kill "$game_pid" 2>/dev/null
-        wait "$game_pid" 2>/dev/null
-    fi
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-    fi
+keep_shots() {
     if [ -n "${QUINBELL_KEEP_SHOTS:-}" ] && mkdir -p "$QUINBELL_KEEP_SHOTS"; then
         local picture name
         for picture in "$work"/*.png "$work"/*.ppm; do
@@ -59,17 +51,11 @@ cleanup() {
             convert "$picture" "$QUINBELL_KEEP_SHOTS/${name%.*}.png" 2>/dev/null
         done
     fi
-    rm -rf "$work"
 }
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+x_session_begin keep_shots
 
 fail() {
-    echo "FAIL: $*" >&2
-    if [ -s "$work/game.log" ]; then
-        echo "--- the program's output:" >&2
-        cat "$work/game.log" >&2
-    fi
+    x_print_failure "FAIL: $*" "$work/game.log"
     exit 1
 }
 
@@ -78,34 +64,19 @@ now_ms() {
     echo $(($(date +%s%N) / 1000000))
 }
 
-# Starts an X server of the test's own and points DISPLAY at it. The server
-# picks a free display number itself and writes it once it accepts
-# connections, so tests can run side by side. The screen's depth is
-# $screen_depth bits, 24 unless the test sets another; with $no_shared_memory
-# set, the server offers no MIT-SHM, as one on another machine could not.
+# Starts an X server of the test's own (see x_start_server for the options a
+# test may set) and points DISPLAY at it.
 start_x_server() {
-    Xvfb -displayfd 3 -screen 0 "1280x1024x${screen_depth:-24}" ${no_shared_memory:+-extension MIT-SHM} \
-        -dpi 96 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-        sleep 0.1
-    done
-    [ -s "$work/display" ] || fail "Xvfb did not start within 10 s"
-    export DISPLAY=":$(head -n 1 "$work/display")"
+    x_start_server
 }
 
 # Starts the program in its folder and waits for its window; sets game_pid and
 # wid.
 start_game() {
     [ -x "$game_dir/quinbell" ] || fail "no program at $game_dir/quinbell"
-    # A bare X server has no desktop session: with no session bus to reach,
-    # D-Bus is kept from launching one of its own, which could outlive the test.
-    (cd "$game_dir" && DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" \
-        SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec ./quinbell) >"$work/game.log" 2>&1 &
-    game_pid=$!
-    wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -n 1)
+    x_start_program "$game_dir" "$work/game.log" - ./quinbell
+    game_pid=$x_program_pid
+    wid=$(x_wait_for_window "$game_pid")
     [ -n "$wid" ] || fail "no window of the program showed within 20 s"
 }
 
@@ -141,7 +112,7 @@ start_window() {
 # in the order the screenshots were taken.
 screenshot() {
     local shot="$work/shot-$(date +%s%N).ppm"
-    import -window "$wid" -depth 8 "$shot" 2>>"$work/import.log" || fail "no screenshot: $(cat "$work/import.log")"
+    x_screenshot "$wid" "$shot" -depth 8
     echo "$shot"
 }
 
@@ -264,19 +235,10 @@ finish_opening() {
     fail "the third click on the next button did not take the panel away"
 }
 
-# Asks the program to quit as closing the window would (SDL turns SIGTERM into
-# that request) and checks that it ends cleanly.
+# Quits the program as closing the window would, and checks that it ends
+# cleanly.
 quit_game() {
-    kill -TERM "$game_pid"
-    for _ in $(seq 50); do
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$game_pid" 2>/dev/null && fail "the program did not quit within 5 s"
-    wait "$game_pid"
-    local status=$?
-    game_pid=
-    [ "$status" = 0 ] || fail "the program quit with status $status"
+    x_quit_game
 }
 
 # --- the game screen ---
