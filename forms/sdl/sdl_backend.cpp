@@ -13,10 +13,6 @@ namespace forms::sdl {
 
 namespace {
 
-struct SurfaceFreer {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-
 int formButton(std::uint8_t sdlButton)
 {
     switch (sdlButton) {
@@ -73,14 +69,14 @@ void SdlBackend::showCursor(const CursorPicture* cursor)
     const bool premultiply = driver && std::strcmp(driver, "x11") == 0;
     const Bitmap premultiplied = premultiply ? withPremultipliedAlpha(cursor->image) : Bitmap();
     const Bitmap& image = premultiply ? premultiplied : cursor->image;
-    const std::unique_ptr<SDL_Surface, SurfaceFreer> surface(
+    const Owned<SDL_Surface> surface(
         SDL_CreateRGBSurfaceWithFormat(0, image.width(), image.height(), 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface)
         throw Error(std::string("cannot make the pointer picture: ") + SDL_GetError());
     for (int y = 0; y < image.height(); ++y)
         std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + std::size_t(y) * std::size_t(surface->pitch),
                     image.row(y), std::size_t(image.width()) * sizeof(Pixel));
-    std::unique_ptr<SDL_Cursor, CursorFreer> created(
+    Owned<SDL_Cursor> created(
         SDL_CreateColorCursor(surface.get(), cursor->hotSpot.x, cursor->hotSpot.y));
     if (!created)
         throw Error(std::string("cannot make the pointer picture: ") + SDL_GetError());

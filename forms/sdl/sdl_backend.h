@@ -10,6 +10,7 @@
 #include "forms/program.h"
 #include "forms/sdl/fonts.h"
 #include "forms/sdl/game_window.h"
+#include "forms/sdl/sdl_owners.h"
 #include "forms/sdl/sound_player.h"
 #include "forms/sdl/tick_log.h"
 
@@ -52,13 +53,9 @@ public:
 private:
     std::optional<Event> translate(const SDL_Event& event) const;
 
-    struct CursorFreer {
-        void operator()(SDL_Cursor* cursor) const { SDL_FreeCursor(cursor); }
-    };
-
     SoundPlayer sound_;
     FontRenderer fonts_;
-    std::unique_ptr<SDL_Cursor, CursorFreer> cursor_;  // the pointer picture shown, if it is ours
+    Owned<SDL_Cursor> cursor_;  // the pointer picture shown, if it is ours
     TickLog log_;
     std::unique_ptr<GameWindow> window_;
 };

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "forms/sdl/sdl_owners.h"
+
 namespace forms::sdl {
 
 // Timing records for the benchmarks, written only when the environment
@@ -29,10 +31,7 @@ public:
     }
 
 private:
-    struct Closer {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, Closer> file_;
+    Owned<std::FILE> file_;
     bool presented_ = false;
 };
 
