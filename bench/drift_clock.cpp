@@ -99,7 +99,7 @@ int main(int argc, char** argv)
     const std::int64_t length = std::int64_t(seconds) * 1'000'000;
     Count count;
     const int status = forms::sdl::runApplication(
-        {"drift_clock", "quinbell", "quinbell-fonts.conf", {}},
+        {"drift_clock", "quinbell", "quinbell-fonts.conf", {}, "QUINBELL_TICK_LOG"},
         [&](forms::Backend& backend) { return std::make_unique<ClockForm>(backend, length, count); });
     if (status != 0)
         return status;

@@ -101,7 +101,7 @@ int main(int argc, char** argv)
         return fail("cannot convert the picture");
     const Uint32 ground = SDL_MapRGB(surface->format, 212, 208, 200);
 
-    forms::sdl::TickLog log;
+    forms::sdl::TickLog log("QUINBELL_TICK_LOG");
     std::mt19937 random(std::random_device{}());
     SDL_Point place{0, 0};
     auto draw = [&](const SDL_Rect& area) {

@@ -60,7 +60,8 @@ forms::ProgramInfo Form1::programInfo()
             "quinbell",
             "quinbell-fonts.conf",
             {{kBrush20.face, "AoyagiKouzanFontT", "fonts-aoyagi-kouzan-t"},
-             {kGothicBold9.face, "IPAPGothic", "fonts-ipafont-gothic"}}};
+             {kGothicBold9.face, "IPAPGothic", "fonts-ipafont-gothic"}},
+            "QUINBELL_TICK_LOG"};
 }
 
 std::int16_t raiseWariness(std::int16_t wariness, int by)

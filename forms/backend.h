@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "forms/bitmap.h"
+#include "forms/events.h"
 #include "forms/text.h"
 
 namespace forms {
@@ -39,6 +41,38 @@ public:
     virtual void playSound(const std::string& fileName) = 0;
 
     virtual TextRenderer& textRenderer() = 0;
+};
+
+struct WindowSettings;
+
+// All that the machine does for a program with a window, which the event loop
+// (event_loop.h) runs on: besides the clock, files, pointer, sound and text,
+// the window on the screen and the events that come to it.
+class Platform : public Backend {
+public:
+    // Makes the window, with the caption, the client size and the icon of
+    // `settings`, and shows it with its client area's top left at
+    // settings.screenPosition. Called once, before the first present.
+    virtual void showWindow(const WindowSettings& settings) = 0;
+    // Shows `area` of `screen` (client pixels) in the window.
+    virtual void present(const Bitmap& screen, const Rect& area) = 0;
+
+    // The next event that has come already, without waiting.
+    virtual std::optional<Event> pollEvent() = 0;
+    // Waits for the next event until `deadline` on the clock of now(); with no
+    // deadline, for as long as it takes. Returns the event; or nothing when
+    // the deadline came first, or when what came is nothing the program
+    // handles. Never returns before the deadline with nothing, unless
+    // something came.
+    virtual std::optional<Event> waitForEvent(std::optional<std::int64_t> deadline) = 0;
+
+    // The timers due at `deadline` are served `lateness` µs after it: for
+    // timing records. Nothing else depends on it.
+    virtual void timersServed(std::int64_t deadline, std::int64_t lateness)
+    {
+        static_cast<void>(deadline);
+        static_cast<void>(lateness);
+    }
 };
 
 }  // namespace forms

@@ -24,6 +24,9 @@ struct ProgramInfo {
     // The fontconfig alias file, beside the program or in the installed folder.
     std::string fontAliasFile;
     std::vector<FontSubstitute> fontSubstitutes;
+    // The environment variable that names a file for the benchmarks' timing
+    // records; empty for none.
+    std::string tickLogVariable;
 };
 
 }  // namespace forms

@@ -88,43 +88,76 @@ void HeadlessBackend::addCursor(const std::string& fileName, CursorPicture curso
     cursors_[fileName] = std::move(cursor);
 }
 
+void HeadlessBackend::showWindow(const WindowSettings& settings) { windowPosition_ = settings.screenPosition; }
+
+void HeadlessBackend::present(const Bitmap&, const Rect& area)
+{
+    presented_.push_back(area);
+    if (presentObserver_)
+        presentObserver_(area);
+}
+
+std::optional<Event> HeadlessBackend::pollEvent()
+{
+    if (events_.empty())
+        return std::nullopt;
+    const Event event = events_.front();
+    events_.pop_front();
+    return event;
+}
+
+std::optional<Event> HeadlessBackend::waitForEvent(std::optional<std::int64_t> deadline)
+{
+    waits_.push_back(deadline);
+    if (std::optional<Event> event = pollEvent())
+        return event;
+    if (deadline && *deadline <= runEnd_) {
+        clock_ = std::max(clock_, *deadline);
+        return std::nullopt;
+    }
+    clock_ = std::max(clock_, runEnd_);
+    return QuitEvent{};
+}
+
 // --- Driver ---
 
-void Driver::advance(int milliseconds)
+void Driver::runUntil(std::int64_t end)
 {
-    const std::int64_t target = backend_.now() + std::int64_t(milliseconds) * 1000;
-    while (const auto deadline = form_.nextDeadline()) {
-        if (*deadline > target)
-            break;
-        backend_.setNow(std::max(backend_.now(), *deadline));
-        form_.runDueTimers();
-    }
-    backend_.setNow(target);
+    backend_.endRunAt(end);
+    loop_.serve();
 }
+
+void Driver::advance(int milliseconds) { runUntil(backend_.now() + std::int64_t(milliseconds) * 1000); }
 
 void Driver::stall(int milliseconds)
 {
     backend_.setNow(backend_.now() + std::int64_t(milliseconds) * 1000);
-    form_.runDueTimers();
+    runUntil(backend_.now());
 }
 
 void Driver::press(int x, int y, int button, int shift)
 {
     form_.startNewClickPair();
-    form_.mouseDown(x, y, button, shift);
-    form_.mouseUp(x, y, button);
+    backend_.post(MouseDownEvent{x, y, button, shift});
+    backend_.post(MouseUpEvent{x, y, button});
+    runUntil(backend_.now());
 }
 
 void Driver::doubleClick(int x, int y)
 {
     form_.startNewClickPair();
     for (int click = 0; click < 2; ++click) {
-        form_.mouseDown(x, y, kLeftButton);
-        form_.mouseUp(x, y, kLeftButton);
+        backend_.post(MouseDownEvent{x, y, kLeftButton, 0});
+        backend_.post(MouseUpEvent{x, y, kLeftButton});
     }
+    runUntil(backend_.now());
 }
 
-void Driver::move(int x, int y) { form_.mouseMove(x, y); }
+void Driver::move(int x, int y)
+{
+    backend_.post(MouseMoveEvent{x, y, 0, 0});
+    runUntil(backend_.now());
+}
 
 void Driver::click(const Control& control)
 {

@@ -18,8 +18,8 @@ namespace forms::sdl {
 // which waits for the user; where no box can be shown, standard error says so
 // and why.
 //
-// The environment variable QUINBELL_TICK_LOG names a file for timing records
-// of the benchmarks (tick_log.h).
+// The environment variable that program.tickLogVariable names gives a file for
+// timing records of the benchmarks (tick_log.h).
 int runApplication(const ProgramInfo& program,
                    const std::function<std::unique_ptr<forms::Form>(forms::Backend&)>& makeForm);
 

@@ -23,10 +23,7 @@ namespace forms::sdl {
 
 namespace {
 
-struct PatternDestroyer {
-    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
-using Pattern = std::unique_ptr<FcPattern, PatternDestroyer>;
+using Pattern = Owned<FcPattern>;
 
 // The folders where the system keeps its fonts, and the caches that describe
 // them. Fontconfig reads only these caches and our alias file, not the
@@ -66,10 +63,7 @@ std::string codePoint(char32_t c)
     return text;
 }
 
-struct SurfaceFreer {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFreer>;
+using Surface = Owned<SDL_Surface>;
 
 std::string describe(const Font& font)
 {
@@ -158,10 +152,6 @@ private:
     std::size_t size_ = 0;
 };
 
-void FontRenderer::FcConfigDestroyer::operator()(FcConfig* config) const { FcConfigDestroy(config); }
-
-void FontRenderer::FcCharSetDestroyer::operator()(FcCharSet* characters) const { FcCharSetDestroy(characters); }
-
 FontRenderer::TtfLibrary::TtfLibrary()
 {
     if (TTF_Init() != 0)
@@ -203,7 +193,7 @@ FontRenderer::Face FontRenderer::match(const std::string& face, bool bold, const
     if (text != nullptr) {
         // Fontconfig ranks the character set above the family: the best match
         // is the face that lacks the fewest of the text's characters.
-        const std::unique_ptr<FcCharSet, FcCharSetDestroyer> wanted(FcCharSetCreate());
+        const Owned<FcCharSet> wanted(FcCharSetCreate());
         if (!wanted)
             throw Error("fontconfig cannot make a character set for \"" + face + "\"");
         for (const char32_t c : *text) {

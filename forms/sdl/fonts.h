@@ -12,6 +12,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "forms/program.h"
+#include "forms/sdl/sdl_owners.h"
 #include "forms/text.h"
 
 namespace forms::sdl {
@@ -59,12 +60,6 @@ public:
     std::string matchedFamily(const Font& font);
 
 private:
-    struct FcConfigDestroyer {
-        void operator()(FcConfig* config) const;
-    };
-    struct FcCharSetDestroyer {
-        void operator()(FcCharSet* characters) const;
-    };
     // One face of one font file, as fontconfig describes it.
     struct Face {
         std::string file;
@@ -72,7 +67,7 @@ private:
         std::string family;                 // the name fontconfig gives first
         std::vector<std::string> families;  // every name it gives
         bool needsSyntheticBold = false;
-        std::unique_ptr<FcCharSet, FcCharSetDestroyer> characters;
+        Owned<FcCharSet> characters;
     };
     // The faces that serve one face name in one weight: first the face that
     // fontconfig finds for the name, then any stand-ins found for texts the
@@ -82,10 +77,7 @@ private:
         std::deque<Face> faces;
         bool nameIsInstalled = false;  // whether the first is the face the name asks for
     };
-    struct FontCloser {
-        void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
-    };
-    using OpenFont = std::unique_ptr<TTF_Font, FontCloser>;
+    using OpenFont = Owned<TTF_Font>;
     class MappedFile;
 
     // Holds SDL_ttf open for as long as the renderer lives; SDL_ttf counts
@@ -113,7 +105,7 @@ private:
 
     std::vector<FontSubstitute> substitutes_;
     TtfLibrary library_;  // first in, last out: the fonts close before it
-    std::unique_ptr<FcConfig, FcConfigDestroyer> config_;
+    Owned<FcConfig> config_;
     std::map<std::tuple<std::string, bool>, FaceList> faces_;
     std::set<std::string> noted_;
     std::map<std::string, std::unique_ptr<MappedFile>> files_;  // outlives the fonts opened from it

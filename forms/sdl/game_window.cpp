@@ -21,10 +21,6 @@ namespace forms::sdl {
 
 namespace {
 
-struct SurfaceFreer {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-
 [[noreturn]] void failSdl(const char* what) { throw Error(std::string(what) + ": " + SDL_GetError()); }
 
 void setIcon(SDL_Window& window, const Bitmap& icon)
@@ -32,7 +28,7 @@ void setIcon(SDL_Window& window, const Bitmap& icon)
     if (icon.isEmpty())
         return;
     std::vector<Pixel> pixels = icon.pixels();
-    const std::unique_ptr<SDL_Surface, SurfaceFreer> surface(SDL_CreateRGBSurfaceWithFormatFrom(
+    const Owned<SDL_Surface> surface(SDL_CreateRGBSurfaceWithFormatFrom(
         pixels.data(), icon.width(), icon.height(), 32, icon.width() * int(sizeof(Pixel)), SDL_PIXELFORMAT_ARGB8888));
     if (!surface)
         failSdl("cannot make the window's icon");

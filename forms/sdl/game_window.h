@@ -7,6 +7,7 @@
 
 #include "forms/bitmap.h"
 #include "forms/form.h"
+#include "forms/sdl/sdl_owners.h"
 
 namespace forms::sdl {
 
@@ -40,10 +41,7 @@ public:
     std::uint32_t id() const { return SDL_GetWindowID(window_.get()); }
 
 private:
-    struct WindowDestroyer {
-        void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-    };
-    std::unique_ptr<SDL_Window, WindowDestroyer> window_;
+    Owned<SDL_Window> window_;
     // Made at the first present that SDL's surface cannot serve; it goes
     // before the window does.
     std::unique_ptr<XlibPresenter> xlib_;

@@ -1,12 +1,7 @@
 #include "forms/sdl/picture_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +14,8 @@
 #include <SDL.h>
 
 #include "forms/error.h"
+#include "forms/sdl/file_bytes.h"
+#include "forms/sdl/sdl_owners.h"
 
 namespace forms::sdl {
 
@@ -26,21 +23,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-struct SurfaceFreer {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFreer>;
-
-std::uint16_t le16(const Bytes& bytes, std::size_t at) { return std::uint16_t(bytes[at] | bytes[at + 1] << 8); }
-
-std::uint32_t le32(const Bytes& bytes, std::size_t at)
-{
-    return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 | std::uint32_t(bytes[at + 2]) << 16 |
-           std::uint32_t(bytes[at + 3]) << 24;
-}
+using Surface = Owned<SDL_Surface>;
 
 std::int32_t le32Signed(const Bytes& bytes, std::size_t at) { return std::int32_t(le32(bytes, at)); }
 
@@ -65,25 +48,14 @@ class PictureFile {
 public:
     explicit PictureFile(const std::string& path) : label_(describe(path))
     {
-        // Non-blocking, so that a named pipe cannot hang the program here.
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
-            const int error = errno;
-            fail(error == ENOENT ? std::string("no such file") : std::strerror(error));
-        }
-        struct stat status {};
-        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-            const bool folder = S_ISDIR(status.st_mode);
-            ::close(fd);
-            fail(folder ? "is a folder, not a file" : "is not a regular file");
-        }
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        file_.reset(::fdopen(fd, "rb"));
-        if (!file_) {
-            ::close(fd);
+        RegularFile opened = openRegularFile(path);
+        if (!opened.problem.empty())
+            fail(opened.problem);
+        file_.reset(::fdopen(opened.file.get(), "rb"));
+        if (!file_)
             fail("cannot be opened");
-        }
-        size_ = std::uint64_t(status.st_size);
+        opened.file.release();
+        size_ = opened.size;
         if (size_ == 0)
             fail("the file is empty");
     }
@@ -114,7 +86,7 @@ public:
 
 private:
     std::string label_;
-    std::unique_ptr<std::FILE, FileCloser> file_;
+    Owned<std::FILE> file_;
     std::uint64_t size_ = 0;
 };
 

@@ -1,7 +1,5 @@
 #include "forms/sdl/sound_player.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +8,9 @@
 #include <memory>
 #include <numbers>
 #include <utility>
+
+#include "forms/sdl/file_bytes.h"
+#include "forms/sdl/sdl_owners.h"
 
 namespace forms::sdl {
 
@@ -39,13 +40,6 @@ Samples makeBeep()
             samples.push_back(sample);
     }
     return samples;
-}
-
-std::uint16_t le16(const std::uint8_t* at) { return std::uint16_t(at[0] | at[1] << 8); }
-
-std::uint32_t le32(const std::uint8_t* at)
-{
-    return std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16 | std::uint32_t(at[3]) << 24;
 }
 
 void put32(std::uint8_t* at, std::uint32_t value)
@@ -142,23 +136,6 @@ std::uint64_t decodedSampleBytes(const WaveFormat& format)
     }
 }
 
-// An open file descriptor, closed with its owner.
-class File {
-public:
-    explicit File(int fd) : fd_(fd) {}
-    File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    File& operator=(File&&) = delete;
-    ~File()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 bool readAt(int fd, std::uint64_t offset, std::uint8_t* into, std::size_t length)
 {
     while (length > 0) {
@@ -171,10 +148,6 @@ bool readAt(int fd, std::uint64_t offset, std::uint8_t* into, std::size_t length
     }
     return true;
 }
-
-struct StreamFreer {
-    void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
-};
 
 // A checked WAV file, read and decoded a piece at a time. Each piece is a WAV
 // of its own in memory (the file's fmt chunk and a few whole blocks of its
@@ -189,12 +162,11 @@ public:
     // and checked once open, so that what is read is what was checked.
     static std::optional<WaveReader> open(const std::string& path)
     {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
+        RegularFile opened = openRegularFile(path);
+        if (!opened.problem.empty())
             return std::nullopt;
-        WaveReader reader{File(fd)};
-        struct stat status {};
-        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || !reader.findSound(std::uint64_t(status.st_size)))
+        WaveReader reader{std::move(opened.file)};
+        if (!reader.findSound(opened.size))
             return std::nullopt;
         return reader;
     }
@@ -228,7 +200,7 @@ public:
     }
 
 private:
-    explicit WaveReader(File file) : file_(std::move(file)) {}
+    explicit WaveReader(FileDescriptor file) : file_(std::move(file)) {}
 
     bool findSound(std::uint64_t fileSize)
     {
@@ -325,14 +297,14 @@ private:
                (left_ > 0 || SDL_AudioStreamFlush(stream_.get()) == 0);
     }
 
-    File file_;
+    FileDescriptor file_;
     std::uint32_t rate_ = 0;
     std::uint64_t mostFrames_ = 0;
     std::uint64_t offset_ = 0;  // of the data not yet read
     std::uint64_t left_ = 0;
     std::uint64_t pieceBytes_ = 0;
     Bytes piece_;  // a WAV file's headers, which each piece's data follows
-    std::unique_ptr<SDL_AudioStream, StreamFreer> stream_;
+    Owned<SDL_AudioStream> stream_;
 };
 
 SDL_AudioSpec outputSpec(SDL_AudioCallback callback, void* userdata)

@@ -6,9 +6,11 @@
 
 namespace forms::sdl {
 
-TickLog::TickLog()
+TickLog::TickLog(const std::string& variable)
 {
-    const char* path = std::getenv(kVariable);
+    if (variable.empty())
+        return;
+    const char* path = std::getenv(variable.c_str());
     if (path && *path)
         file_.reset(std::fopen(path, "w"));
 }

@@ -3,21 +3,23 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
+
+#include "forms/sdl/sdl_owners.h"
 
 namespace forms::sdl {
 
 // Timing records for the benchmarks, written only when the environment
-// variable QUINBELL_TICK_LOG names a file; otherwise every call is a test of
-// one pointer. Lines:
+// variable that the program names (ProgramInfo::tickLogVariable) names a file;
+// otherwise every call is a test of one pointer. Lines:
 //   first-present-realtime-us T monotonic-us M
 //                   the first present, on the wall clock (to compare with the
 //                   time the program was started) and on the monotonic one
 //   tick D L        a timer deadline D (monotonic µs) served L µs late
 class TickLog {
 public:
-    static constexpr const char* kVariable = "QUINBELL_TICK_LOG";
-
-    TickLog();
+    // No records without a variable.
+    explicit TickLog(const std::string& variable);
     bool isOn() const { return file_ != nullptr; }
 
     void firstPresent();
@@ -29,10 +31,7 @@ public:
     }
 
 private:
-    struct Closer {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, Closer> file_;
+    Owned<std::FILE> file_;
     bool presented_ = false;
 };
 
