@@ -5,7 +5,7 @@
 #
 # The memory run samples the game's VmRSS and VmHWM every 10 ms from its start
 # through the opening (three slides), the chase, a loss (nothing is pressed, so
-# she gets away), the restart, and the ending reached by the shortcut Command2
+# she gets away), the restart, steps toward her, and the ending reached by the shortcut Command2
 # (the window widened to reach it), into its endless shake. It prints the
 # peak of each phase and the peak of the whole run. The start-up figure is the
 # time from exec to the first present, the median of several starts of each
@@ -81,6 +81,14 @@ sleep "$loss_seconds"
 phase "restart"
 bench_click "$restart_x" "$restart_y"
 sleep 1
+phase "closing in"
+# Steps toward her from the centre, each of which rolls both walls anew, and
+# a few moves to either wall, so that the pictures of her looking back and of
+# him by a wall that is gone are in use as well.
+for x in 320 320 320 320 100 520 320 100 520 320 100 520; do
+    bench_click $((2 + x)) $((2 + 300))
+    sleep 0.3
+done
 phase "ending"
 xdotool windowsize "$wid" 700 486
 sleep 0.3

@@ -1,5 +1,7 @@
 #include "forms/sdl/application.h"
 
+#include <malloc.h>
+
 #include <exception>
 #include <iostream>
 #include <string>
@@ -118,6 +120,12 @@ MessageBoxOwner ownerOfTheBox(const Form* form, GameWindow* window)
 int runApplication(const ProgramInfo& program,
                    const std::function<std::unique_ptr<forms::Form>(forms::Backend&)>& makeForm)
 {
+    // Pictures and the screen take a megabyte or more each. Once one such
+    // block is freed, glibc would raise its threshold for blocks of their own
+    // mapping above that size and serve the next pictures from the heap, where
+    // what a slide change frees stays with the program; a fixed threshold
+    // gives each picture its own mapping, handed back when it goes.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     const std::string& title = program.caption;
     const SdlVideo video;
     if (!video.isReady()) {

@@ -146,6 +146,9 @@ public:
 
     const void* data() const { return data_; }
     std::size_t size() const { return size_; }
+    // Lets the pages read so far go back to the system's file cache; a later
+    // read of them maps them again from there, without reading the disk.
+    void releasePages() const { ::madvise(data_, size_, MADV_DONTNEED); }
 
 private:
     void* data_ = nullptr;
@@ -337,24 +340,36 @@ void FontRenderer::noteStandIn(const std::string& face, const FaceList& list, co
 TTF_Font* FontRenderer::open(const Face& face, const Font& font)
 {
     const int pixels = pointsToPixels(font.points);
-    const auto key = std::make_tuple(face.file, face.index, pixels, face.needsSyntheticBold);
-    if (const auto found = fonts_.find(key); found != fonts_.end())
-        return found->second.get();
-
     if (pixels <= 0)
         throw Error("font " + describe(font) + " is too small to draw");
-    auto mapped = files_.find(face.file);
-    if (mapped == files_.end())
-        mapped = files_.emplace(face.file, std::make_unique<MappedFile>(face.file)).first;
-    SDL_RWops* memory = SDL_RWFromConstMem(mapped->second->data(), int(mapped->second->size()));
-    if (memory == nullptr)
-        throw Error("cannot read the font file \"" + face.file + "\" for " + describe(font) + ": " + SDL_GetError());
-    OpenFont opened(TTF_OpenFontIndexRW(memory, 1, pixels, long(face.index)));
-    if (!opened)
-        throw Error("cannot open the font file \"" + face.file + "\" for " + describe(font) + ": " + TTF_GetError());
-    if (face.needsSyntheticBold)
-        TTF_SetFontStyle(opened.get(), TTF_STYLE_BOLD);
-    return fonts_.emplace(key, std::move(opened)).first->second.get();
+    const auto key = std::make_tuple(face.file, face.index);
+    auto found = fonts_.find(key);
+    if (found == fonts_.end()) {
+        auto mapped = files_.find(face.file);
+        if (mapped == files_.end())
+            mapped = files_.emplace(face.file, std::make_unique<MappedFile>(face.file)).first;
+        SDL_RWops* memory = SDL_RWFromConstMem(mapped->second->data(), int(mapped->second->size()));
+        if (memory == nullptr)
+            throw Error("cannot read the font file \"" + face.file + "\" for " + describe(font) + ": " +
+                        SDL_GetError());
+        OpenFont opened(TTF_OpenFontIndexRW(memory, 1, pixels, long(face.index)));
+        if (!opened)
+            throw Error("cannot open the font file \"" + face.file + "\" for " + describe(font) + ": " +
+                        TTF_GetError());
+        found = fonts_.emplace(key, SizedFont{std::move(opened), pixels, false}).first;
+    }
+    SizedFont& sized = found->second;
+    if (sized.pixels != pixels) {
+        if (TTF_SetFontSize(sized.font.get(), pixels) != 0)
+            throw Error("cannot size the font file \"" + face.file + "\" for " + describe(font) + ": " +
+                        TTF_GetError());
+        sized.pixels = pixels;
+    }
+    if (sized.bold != face.needsSyntheticBold) {
+        TTF_SetFontStyle(sized.font.get(), face.needsSyntheticBold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+        sized.bold = face.needsSyntheticBold;
+    }
+    return sized.font.get();
 }
 
 TextMask FontRenderer::render(const Font& font, const std::string& utf8)
@@ -398,6 +413,8 @@ TextMask FontRenderer::render(const Font& font, const std::string& utf8)
             target[x] = std::uint8_t(source[x] >> 24);
     }
     SDL_UnlockSurface(drawn.get());
+    for (const auto& [path, file] : files_)
+        file->releasePages();
     return mask;
 }
 

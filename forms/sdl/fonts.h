@@ -109,7 +109,15 @@ private:
     std::map<std::tuple<std::string, bool>, FaceList> faces_;
     std::set<std::string> noted_;
     std::map<std::string, std::unique_ptr<MappedFile>> files_;  // outlives the fonts opened from it
-    std::map<std::tuple<std::string, int, int, bool>, OpenFont> fonts_;
+    // One open font for each face of a file, set to the size and weight of
+    // the text it draws next: every open font costs a few hundred kilobytes,
+    // and texts are drawn seldom enough that a change of size is cheap.
+    struct SizedFont {
+        OpenFont font;
+        int pixels = 0;
+        bool bold = false;
+    };
+    std::map<std::tuple<std::string, int>, SizedFont> fonts_;
 };
 
 // The path of the alias file `fileName`: beside the program, where the build
