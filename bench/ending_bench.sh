@@ -68,6 +68,6 @@ bench_row "CPU, endless shake, event thread alone" "$(bench_main_thread_cpu quin
 # The game's run went through the opening and the start of the chase before
 # the ending: its peak covers all three.
 bench_row "peak resident memory, opening to shake (MB)" "$(bench_hwm_mb quinbell-ending)" "$(bench_hwm_mb minimal)" \
-    minimal_shake le 32
+    minimal_shake le 24
 
 [ -n "${QUINBELL_BENCH_ROWS:-}" ] || bench_table

@@ -92,7 +92,7 @@ bench_row "10 ms ticks, opening: lost" "$qlost" "$mlost" minimal_shake eq 0
 bench_row "CPU, opening shake (% of a core)" "$(bench_cpu quinbell)" "$(bench_cpu minimal)" minimal_shake ratio 1.3 "$slack"
 bench_row "exec to first present, median of ${startup_runs} (ms)" "$(startup_median quinbell)" "$(startup_median minimal)" \
     minimal_shake ratio 1.3
-bench_row "peak resident memory, opening (MB)" "$(bench_hwm_mb quinbell)" "$(bench_hwm_mb minimal)" minimal_shake le 32
+bench_row "peak resident memory, opening (MB)" "$(bench_hwm_mb quinbell)" "$(bench_hwm_mb minimal)" minimal_shake le 24
 bench_row "CPU, 100 ms chase state (% of a core)" "$(bench_cpu quinbell-chase)" "$(bench_cpu minimal-chase)" "minimal 100ms" ratio 1.3 "$chase_slack"
 
 [ -n "${QUINBELL_BENCH_ROWS:-}" ] || bench_table

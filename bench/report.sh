@@ -38,7 +38,8 @@ game_dir=$build/game
 minimal=$build/bench/minimal_shake
 scene_bench=$build/bench/scene_bench
 drift_clock=$build/bench/drift_clock
-for program in "$game_dir/quinbell" "$minimal" "$scene_bench" "$drift_clock"; do
+sound_bench=$build/bench/sound_bench
+for program in "$game_dir/quinbell" "$minimal" "$scene_bench" "$drift_clock" "$sound_bench"; do
     [ -x "$program" ] || bench_die "no program at $program: configure with -DQUINBELL_BENCH=ON and build"
 done
 
@@ -74,6 +75,18 @@ run() {
     fi
 }
 
+# memory_rows LOG: the rows of one memory run (memory_run.sh's output).
+memory_rows() {
+    local peak startup
+    peak=$(awk '/^  peak \(VmHWM\)/ {print $3}' "$1")
+    startup=$(sed -n 's/^exec to first present.*quinbell \([0-9.]*\), minimal_shake \([0-9.]*\),.*/\1 \2/p' "$1")
+    [ -n "$peak" ] || return 0
+    bench_section "A whole play: opening, chase, loss, restart, steps toward her, the ending by Command2, the endless shake"
+    bench_row "peak resident memory, whole play, every 10 ms (MB)" "$peak" "-" "" le 24
+    read -r game_ms minimal_ms <<<"$startup"
+    bench_row "exec to first present, whole-play runs, median of 9 (ms)" "$game_ms" "$minimal_ms" "minimal_shake" ratio 1.3
+}
+
 scene() {
     "$scene_bench" "${scene_flags[@]}" || return 1
 }
@@ -107,12 +120,36 @@ for round in $(seq "$rounds"); do
         run "$title, round $round of $rounds" "$bench-$round.log" \
             bash "$here/${bench}_bench.sh" "$game_dir" "$minimal" "$seconds"
     done
+    export QUINBELL_BENCH_ROWS=$work/rows-memory-$round
+    bench_rows=$QUINBELL_BENCH_ROWS
+    : >"$bench_rows"
+    run "memory through a whole play, round $round of $rounds" "memory-$round.log" \
+        bash "$here/memory_run.sh" "$game_dir" "$minimal" 9
+    memory_rows "$work/memory-$round.log"
 done
 export QUINBELL_BENCH_ROWS=$work/all-rows
 bench_rows=$QUINBELL_BENCH_ROWS
-for bench in opening ending chase idle; do
+for bench in opening ending chase idle memory; do
     bench_merge_rows "$work"/rows-"$bench"-* >>"$bench_rows"
 done
+
+# The sound player on SDL's disk driver: the game's cry, no file, and files
+# that are large or slow to convert, with a 10 ms timer running meanwhile.
+run "sound" sound.log "$sound_bench" "$game_dir/UOH.WAV"
+if grep -q 'play-call-us' "$work/sound.log"; then
+    bench_section "Sound: a play call, its first samples at the device, a 10 ms timer meanwhile (max of 10 plays), and the idle after it"
+    while read -r file what _ _ _ most _; do
+        file=${file%:}
+        case $what in
+        play-call-us) bench_row "sound ${file}: play call on the game's thread (us)" "$most" "-" "" le 1000 ;;
+        first-samples-ms) bench_row "sound ${file}: first samples at the device (ms)" "$most" "-" "" le 10 ;;
+        timer-late-ms) bench_row "sound ${file}: 10 ms timer lateness meanwhile (ms)" "$most" "-" "" le 2 ;;
+        esac
+    done < <(grep -E ': (play-call-us|first-samples-ms|timer-late-ms) median' "$work/sound.log")
+    wakeups=$(awk '/^after-a-sound: idle-wakeups-per-s/ {print $3}' "$work/sound.log")
+    held=$(awk '/^sdl-device-held-paused: idle-wakeups-per-s/ {print $3}' "$work/sound.log")
+    bench_row "wake-ups a second, idle after a sound" "$wakeups" "$held" "device held" eq 0
+fi
 
 run "drift (${drift_seconds} s)" drift.log bash "$here/drift_bench.sh" "$drift_clock" "$drift_seconds"
 
