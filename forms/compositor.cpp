@@ -182,11 +182,16 @@ void Compositor::growScreen(int width, int height)
 
 // --- changes to the controls ---
 
-void Compositor::controlAdded(const Control& control)
+void Compositor::addControl(Control& control, std::vector<Control*>& siblings)
 {
-    if (!control.isVisible())
+    if (!control.isVisible()) {
+        siblings.push_back(&control);
         return;
+    }
+    // A pending move is carried out over the screen as it stood, without the
+    // newcomer, whose pixels then all change hands and are drawn.
     settlePendingMove();
+    siblings.push_back(&control);
     redrawWhereOwnersChanged(screenRectOf(control));
 }
 

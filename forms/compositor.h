@@ -67,8 +67,9 @@ public:
     Size clientSize() const { return clientSize_; }
     Rect clientRect() const { return {0, 0, clientSize_.width, clientSize_.height}; }
 
-    // A control just put in its container's list of children.
-    void controlAdded(const Control& control);
+    // Puts a new control on top of `siblings`, its container's children or
+    // the form's own controls.
+    void addControl(Control& control, std::vector<Control*>& siblings);
     void moveControl(Control& control, int left, int top);
     // `width` and `height` are not negative and differ from the present size.
     void resizeControl(Control& control, int width, int height);

@@ -54,8 +54,7 @@ T& Form::adopt(Control* container, Args&&... args)
     T& added = *control;
     added.id_ = std::uint16_t(controls_.size() + 1);
     controls_.push_back(std::move(control));
-    (container ? container->children_ : topLevel_).push_back(&added);
-    compositor_.controlAdded(added);
+    compositor_.addControl(added, container ? container->children_ : topLevel_);
     return added;
 }
 
