@@ -59,7 +59,7 @@ Control::Control(Form& form, Control* container, std::string name, Rect bounds, 
 void Control::move(int left, int top)
 {
     if (left != bounds_.x || top != bounds_.y)
-        form_.moveControl(*this, left, top);
+        form_.compositor().moveControl(*this, left, top);
 }
 
 void Control::resize(int width, int height)
@@ -68,25 +68,17 @@ void Control::resize(int width, int height)
     height = std::max(0, height);
     if (width == bounds_.width && height == bounds_.height)
         return;
-    form_.finishPendingMove();
-    const Rect before = form_.screenRect(*this);
-    bounds_.width = width;
-    bounds_.height = height;
-    sizeChanged();
-    if (visible_)
-        form_.layoutChanged(before.united(form_.screenRect(*this)), nullptr, 0, 0, this);
+    form_.compositor().resizeControl(*this, width, height);
 }
 
 void Control::setVisible(bool visible)
 {
     if (visible == visible_)
         return;
-    form_.finishPendingMove();
-    visible_ = visible;
-    form_.layoutChanged(form_.screenRect(*this), nullptr, 0, 0, nullptr);
+    form_.compositor().setControlVisible(*this, visible);
 }
 
-void Control::redrawChrome() { form_.drawChrome(*this); }
+void Control::redrawChrome() { form_.compositor().redrawChrome(*this); }
 
 // --- PictureBox ---
 

@@ -34,7 +34,8 @@ public:
     virtual ~Control() = default;
 
     const std::string& name() const { return name_; }
-    Form& form() const { return form_; }
+    const Form& form() const { return form_; }
+    Form& form() { return form_; }
     Control* container() const { return container_; }
     const std::vector<Control*>& children() const { return children_; }
 
@@ -78,6 +79,7 @@ protected:
 
 private:
     friend class Form;
+    friend class Compositor;  // which changes a control's place, size and visibility, and the screen with them
     Form& form_;
     Control* container_;
     std::string name_;

@@ -1,18 +1,12 @@
 #include "forms/form.h"
 
 #include <algorithm>
-#include <cstring>
-#include <limits>
 #include <stdexcept>
 #include <utility>
 
 namespace forms {
 
 namespace {
-
-constexpr std::uint16_t kNoOwner = 0xFFFF;  // a pixel that had no owner before the window grew
-
-constexpr int to_infinity() { return std::numeric_limits<int>::max(); }
 
 // Clears a flag when the scope ends, also through an exception.
 class PaintScope {
@@ -45,10 +39,8 @@ void Timer::setInterval(int milliseconds)
 
 Form::Form(Backend& backend, WindowSettings settings)
     : backend_(backend), settings_(std::move(settings)),
-      screen_(settings_.clientSize.width, settings_.clientSize.height, defaults::kFace)
+      compositor_(controls_, topLevel_, *this, settings_.clientSize)
 {
-    rebuildOwners();
-    changed_ = screen_.rect();
 }
 
 Form::~Form() = default;
@@ -56,15 +48,13 @@ Form::~Form() = default;
 template <class T, class... Args>
 T& Form::adopt(Control* container, Args&&... args)
 {
-    if (controls_.size() >= kNoOwner - 1)
+    if (controls_.size() >= Compositor::kMostControls)
         throw std::length_error("too many controls");
     auto control = std::make_unique<T>(*this, container, std::forward<Args>(args)...);
     T& added = *control;
     added.id_ = std::uint16_t(controls_.size() + 1);
     controls_.push_back(std::move(control));
-    (container ? container->children_ : topLevel_).push_back(&added);
-    if (added.isVisible())
-        layoutChanged(screenRect(added), nullptr, 0, 0, nullptr);
+    compositor_.addControl(added, container ? container->children_ : topLevel_);
     return added;
 }
 
@@ -101,306 +91,13 @@ void Form::load()
     runDeferredWork();
 }
 
-Rect Form::takeChangedArea()
-{
-    ensureLaidOut();
-    finishPendingMove();
-    const Rect area = changed_.intersected(screen_.rect());
-    changed_ = {};
-    return area;
-}
-
-Rect Form::screenRect(const Control& control) const
-{
-    Rect r = control.bounds();
-    for (const Control* c = control.container(); c; c = c->container())
-        r = r.translated(c->left() + c->border(), c->top() + c->border());
-    return r;
-}
-
-Rect Form::screenDrawingArea(const Control& control) const
-{
-    const Rect r = screenRect(control);
-    const int b = control.border();
-    return {r.x + b, r.y + b, r.width - 2 * b, r.height - 2 * b};
-}
-
-bool Form::isInside(const Control& control, const Control& ancestor) const
-{
-    for (const Control* c = &control; c; c = c->container())
-        if (c == &ancestor)
-            return true;
-    return false;
-}
-
-// --- layout ---
-
-namespace {
-
-// Calls `segment(start, end, ownerA, ownerB)` for each stretch of [from, to)
-// over which both rows keep one owner. Row b is read shifted right by `shift`;
-// where it has no run, or is missing, its owner is kNoOwner.
-template <class Row, class F>
-void sweep(const Row& a, const Row* b, int shift, int from, int to, F&& segment)
-{
-    auto ownerAt = [](const Row* row, int offset, int x, std::size_t& i, int& boundary) -> std::uint16_t {
-        if (!row || row->empty()) {
-            boundary = to_infinity();
-            return kNoOwner;
-        }
-        const int first = (*row)[0].start + offset, last = row->back().end + offset;
-        if (x < first) {
-            boundary = first;
-            return kNoOwner;
-        }
-        if (x >= last) {
-            boundary = to_infinity();
-            return kNoOwner;
-        }
-        while ((*row)[i].end + offset <= x)
-            ++i;
-        boundary = (*row)[i].end + offset;
-        return (*row)[i].owner;
-    };
-    std::size_t ia = 0, ib = 0;
-    for (int x = from; x < to;) {
-        int endA = 0, endB = 0;
-        const std::uint16_t ownerA = ownerAt(&a, 0, x, ia, endA);
-        const std::uint16_t ownerB = ownerAt(b, shift, x, ib, endB);
-        const int end = std::min({endA, endB, to});
-        segment(x, end, ownerA, ownerB);
-        x = end;
-    }
-}
-
-}  // namespace
-
-void Form::claimRun(OwnerRow& row, int start, int end, std::uint16_t owner)
-{
-    scratchRow_.clear();
-    auto append = [this](OwnerRun run) {
-        if (!scratchRow_.empty() && scratchRow_.back().owner == run.owner && scratchRow_.back().end == run.start)
-            scratchRow_.back().end = run.end;
-        else
-            scratchRow_.push_back(run);
-    };
-    bool placed = false;
-    for (const OwnerRun& run : row) {
-        if (run.end <= start) {
-            append(run);
-            continue;
-        }
-        if (run.start < start)
-            append({run.start, start, run.owner});
-        if (!placed) {
-            append({start, end, owner});
-            placed = true;
-        }
-        if (run.end > end)
-            append({std::max(run.start, end), run.end, run.owner});
-    }
-    row.swap(scratchRow_);
-}
-
-void Form::claimPixels(const Control& control, Rect clip, Point origin)
-{
-    if (!control.isVisible())
-        return;
-    const Rect outer = control.bounds().translated(origin.x, origin.y);
-    const Rect visible = outer.intersected(clip);
-    if (visible.isEmpty())
-        return;
-    for (int y = visible.y; y < visible.bottom(); ++y)
-        claimRun(rows_[std::size_t(y)], visible.x, visible.right(), control.id_);
-    const int b = control.border();
-    const Rect inner{outer.x + b, outer.y + b, outer.width - 2 * b, outer.height - 2 * b};
-    const Rect childClip = visible.intersected(inner);
-    for (const Control* child : control.children())
-        claimPixels(*child, childClip, {inner.x, inner.y});
-}
-
-void Form::rebuildOwners()
-{
-    const int w = screen_.width();
-    rows_.resize(std::size_t(screen_.height()));
-    for (OwnerRow& row : rows_) {
-        row.clear();
-        if (w > 0)
-            row.push_back({0, w, 0});
-    }
-    for (const Control* control : topLevel_)
-        claimPixels(*control, screen_.rect(), {0, 0});
-}
-
-void Form::moveControl(Control& control, int left, int top)
-{
-    const int dx = left - control.left(), dy = top - control.top();
-    if (pendingMove_ && !canJoinPendingMove(control, dx, dy))
-        finishPendingMove();
-    const Rect before = screenRect(control);
-    control.bounds_.x = left;
-    control.bounds_.y = top;
-    if (!control.isVisible() || !laidOut_)
-        return;
-    if (pendingMove_) {
-        pendingMove_->dx += dx;
-        pendingMove_->dy += dy;
-    } else {
-        pendingMove_ = PendingMove{&control, before, dx, dy};
-    }
-}
-
-bool Form::canJoinPendingMove(const Control& control, int dx, int dy) const
-{
-    // Two moves give the screen one move would give when they go along
-    // different axes and nothing but the window's edges can hide the control
-    // on the way: whatever is hidden halfway is then hidden at the end too.
-    const PendingMove& pending = *pendingMove_;
-    if (pending.control != &control || control.container() || (dx != 0 && pending.dx != 0) ||
-        (dy != 0 && pending.dy != 0))
-        return false;
-    const Rect swept = pending.before.united(screenRect(control).translated(dx, dy));
-    const auto self = std::find(topLevel_.begin(), topLevel_.end(), &control);
-    for (auto above = self + 1; above < topLevel_.end(); ++above)
-        if ((*above)->isVisible() && !screenRect(**above).intersected(swept).isEmpty())
-            return false;
-    return true;
-}
-
-void Form::finishPendingMove()
-{
-    if (!pendingMove_)
-        return;
-    const PendingMove move = *pendingMove_;
-    pendingMove_.reset();
-    layoutChanged(move.before.united(screenRect(*move.control)), move.control, move.dx, move.dy, nullptr);
-}
-
-const Bitmap& Form::screen() const
-{
-    // Laying out and finishing a pending move change nothing that the form
-    // shows as its state, only bring the screen up to date.
-    const_cast<Form*>(this)->ensureLaidOut();
-    const_cast<Form*>(this)->finishPendingMove();
-    return screen_;
-}
-
-void Form::ensureLaidOut()
-{
-    if (laidOut_)
-        return;
-    laidOut_ = true;
-    layoutChanged(screen_.rect(), nullptr, 0, 0, nullptr);
-}
-
-void Form::layoutChanged(const Rect& affected, const Control* moved, int dx, int dy, const Control* resized)
-{
-    if (!laidOut_)
-        return;
-    if (!moved)
-        finishPendingMove();
-    std::swap(rows_, oldRows_);
-    rebuildOwners();
-
-    std::vector<char> carried(controls_.size() + 1, 0);
-    if (moved)
-        for (const auto& control : controls_)
-            carried[control->id_] = isInside(*control, *moved);
-    const std::uint16_t resizedId = resized ? resized->id_ : kNoOwner;
-
-    // Pixels carried along are copied within the screen itself, in an order
-    // that reads every source before anything is written over it: rows away
-    // from the direction of the move, and within a row, runs the same way.
-    const int h = screen_.height();
-    const Rect area = affected.intersected(screen_.rect());
-    for (int k = 0; k < area.height; ++k) {
-        const int y = dy > 0 ? area.bottom() - 1 - k : area.y + k;
-        const int sourceY = y - dy;
-        const OwnerRow* source = moved && sourceY >= 0 && sourceY < h ? &oldRows_[std::size_t(sourceY)] : nullptr;
-        const OwnerRow& now = rows_[std::size_t(y)];
-        actions_.clear();
-        sweep(now, &oldRows_[std::size_t(y)], 0, area.x, area.right(),
-              [&](int start, int end, std::uint16_t owner, std::uint16_t before) {
-                  if (moved && carried[owner]) {
-                      sweep(now, source, dx, start, end,
-                            [&](int s, int e, std::uint16_t, std::uint16_t from) {
-                                actions_.push_back({s, e, owner, from == owner});
-                            });
-                  } else if (owner != before || owner == resizedId) {
-                      actions_.push_back({start, end, owner, false});
-                  }
-              });
-        if (dy == 0 && dx > 0)
-            std::reverse(actions_.begin(), actions_.end());
-        for (const RowAction& action : actions_) {
-            if (action.carried)
-                std::memmove(screen_.row(y) + action.start, screen_.row(sourceY) + action.start - dx,
-                             std::size_t(action.end - action.start) * sizeof(Pixel));
-            else
-                drawChromeRun(action.owner, action.start, y, action.end - action.start);
-        }
-    }
-    markChanged(area);
-}
-
-void Form::drawChromeRun(std::uint16_t owner, int x, int y, int count)
-{
-    Pixel* pixels = screen_.row(y) + x;
-    if (owner == 0) {
-        std::fill_n(pixels, count, defaults::kFace);
-        return;
-    }
-    const Control& control = *controls_[owner - 1];
-    const Rect outer = screenRect(control);
-    control.chromeRow(y - outer.y, x - outer.x, count, pixels);
-    if (const auto* surface = dynamic_cast<const PictureBox*>(&control)) {
-        const Rect drawing = screenDrawingArea(control);
-        const Rect exposed = Rect{x, y, count, 1}.intersected(drawing);
-        if (!exposed.isEmpty())
-            queuePaint(*surface, exposed.translated(-drawing.x, -drawing.y));
-    }
-}
-
-void Form::drawChrome(const Control& control)
-{
-    if (!laidOut_)
-        return;
-    finishPendingMove();
-    const Rect outer = screenRect(control);
-    const Rect area = outer.intersected(screen_.rect());
-    for (int y = area.y; y < area.bottom(); ++y)
-        for (const OwnerRun& run : rows_[std::size_t(y)])
-            if (run.owner == control.id_)
-                control.chromeRow(y - outer.y, run.start - outer.x, run.end - run.start, screen_.row(y) + run.start);
-    markChanged(area);
-}
-
 void Form::resizeClient(int width, int height)
 {
-    finishPendingMove();
-    width = std::max(0, width);
-    height = std::max(0, height);
-    if (width == settings_.clientSize.width && height == settings_.clientSize.height)
+    if (!compositor_.resizeClient({width, height}))
         return;
-    settings_.clientSize = {width, height};
-    const int keptWidth = std::max(width, screen_.width()), keptHeight = std::max(height, screen_.height());
-    if (keptWidth != screen_.width() || keptHeight != screen_.height()) {
-        Bitmap grown(keptWidth, keptHeight, defaults::kFace);
-        grown.copyFrom(screen_, screen_.rect(), 0, 0);
-        // The pixels the screen never had belong to nobody before the new
-        // layout, so every one of them is drawn anew.
-        rows_.resize(std::size_t(keptHeight));
-        for (OwnerRow& row : rows_) {
-            const int covered = row.empty() ? 0 : row.back().end;
-            if (covered < keptWidth)
-                row.push_back({covered, keptWidth, kNoOwner});
-        }
-        screen_ = std::move(grown);
-        layoutChanged(screen_.rect(), nullptr, 0, 0, nullptr);
-    }
-    markChanged(clientRect());
+    settings_.clientSize = compositor_.clientSize();
     // A window not yet laid out paints everything when it first is.
-    if (laidOut_)
+    if (compositor_.isLaidOut())
         runDeferredWork();
 }
 
@@ -409,29 +106,12 @@ void Form::resizeClient(int width, int height)
 void Form::forEachVisibleRun(const PictureBox& target, const Rect& area,
                              const std::function<void(int x, int y, int count, Pixel* pixels)>& draw)
 {
-    ensureLaidOut();
-    finishPendingMove();
-    const Rect drawing = screenDrawingArea(target);
-    Rect wanted = area.translated(drawing.x, drawing.y).intersected(drawing).intersected(screen_.rect());
-    if (painting_ == &target)
-        wanted = wanted.intersected(paintArea_.translated(drawing.x, drawing.y));
-    if (wanted.isEmpty())
-        return;
-    for (int y = wanted.y; y < wanted.bottom(); ++y) {
-        for (const OwnerRun& run : rows_[std::size_t(y)]) {
-            if (run.owner != target.id_)
-                continue;
-            const int start = std::max(run.start, wanted.x), end = std::min(run.end, wanted.right());
-            if (start < end)
-                draw(start - drawing.x, y - drawing.y, end - start, screen_.row(y) + start);
-        }
-    }
-    markChanged(wanted);
+    compositor_.forEachVisibleRun(target, painting_ == &target ? area.intersected(paintArea_) : area, draw);
 }
 
 // --- deferred work ---
 
-void Form::queuePaint(const PictureBox& surface, const Rect& area)
+void Form::requestPaint(const PictureBox& surface, const Rect& area)
 {
     Rect& pending = pendingPaints_[&surface];
     pending = pending.united(area);
@@ -445,8 +125,7 @@ void Form::captionChanged(Label& label)
 
 void Form::runDeferredWork()
 {
-    ensureLaidOut();
-    finishPendingMove();
+    compositor_.settle();
     // A Paint handler may show or move a control and so ask for more; the
     // loop ends once nothing is left.
     while (!pendingCaptions_.empty() || !pendingPaints_.empty()) {

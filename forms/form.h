@@ -10,6 +10,7 @@
 
 #include "forms/backend.h"
 #include "forms/bitmap.h"
+#include "forms/compositor.h"
 #include "forms/controls.h"
 #include "forms/random.h"
 #include "forms/timer.h"
@@ -26,10 +27,11 @@ struct WindowSettings {
 // Mouse buttons as handlers receive them.
 enum MouseButton : int { kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
 
-// The window and its engine: the screen, the controls, the timers, and the
-// dispatch of events one at a time. The client area is one framebuffer; what a
-// handler draws lands there at once, and what is covered is gone.
-class Form {
+// The window and its engine: the controls, the timers, and the dispatch of
+// events one at a time. The client area is one framebuffer, kept by the
+// compositor; what a handler draws lands there at once, and what is covered
+// is gone.
+class Form : private PaintRequests {
 public:
     Form(Backend& backend, WindowSettings settings);
     Form(const Form&) = delete;
@@ -54,10 +56,11 @@ public:
     void load();
 
     // --- the screen ---
-    // Reading the screen first finishes any move that is still pending.
-    const Bitmap& screen() const;
+    // Reading the screen first lays it out if it never was, and finishes any
+    // move that is still pending.
+    const Bitmap& screen() { return compositor_.screen(); }
     // What changed on the screen since the last call, for presenting.
-    Rect takeChangedArea();
+    Rect takeChangedArea() { return compositor_.takeChangedArea(); }
     // The window's client area changed size (the user resized the window).
     // The screen keeps the largest area the window has had, and what is drawn
     // goes on landing there beyond the client area, as under another window:
@@ -66,10 +69,10 @@ public:
     // chrome and Paint handlers, before this returns.
     void resizeClient(int width, int height);
     // The visible part of the screen, in client pixels.
-    Rect clientRect() const { return {0, 0, settings_.clientSize.width, settings_.clientSize.height}; }
+    Rect clientRect() const { return compositor_.clientRect(); }
     // The screen rectangle of a control's outer box, and of its drawing area.
-    Rect screenRect(const Control& control) const;
-    Rect screenDrawingArea(const Control& control) const;
+    Rect screenRect(const Control& control) const { return screenRectOf(control); }
+    Rect screenDrawingArea(const Control& control) const { return screenDrawingAreaOf(control); }
 
     // --- input, in client pixels ---
     // A left press on the control that took the previous left press, within
@@ -116,48 +119,12 @@ private:
     friend class PictureBox;
     friend class Timer;
 
-    // Who owns each screen pixel, as runs along each row: 0 is the form's own
-    // background, another value the id of a control.
-    struct OwnerRun {
-        int start;
-        int end;
-        std::uint16_t owner;
-    };
-    using OwnerRow = std::vector<OwnerRun>;
-    struct RowAction {
-        int start;
-        int end;
-        std::uint16_t owner;
-        bool carried;  // copied along from the old place; otherwise drawn anew
-    };
-
     template <class T, class... Args>
     T& adopt(Control* container, Args&&... args);
 
-    // Layout: who owns each screen pixel, rebuilt whenever a control is shown,
-    // hidden, moved or resized; only pixels within `affected` can change hands.
-    // `moved` carries its pixels by (dx, dy); `resized` is drawn anew whole.
-    // Until the screen is first needed (by load, a drawing operation, reading
-    // the screen or deferred work), nothing is laid out or drawn: the window
-    // is built up first and then laid out once, over a screen that still
-    // shows only the form's own background.
-    void ensureLaidOut();
-    void layoutChanged(const Rect& affected, const Control* moved, int dx, int dy, const Control* resized);
-    // A move is carried out lazily, when anything else happens, so that a
-    // panel shaken by one pixel up and one to the side costs one pass over the
-    // screen; moves are joined only where the screen ends the same.
-    void moveControl(Control& control, int left, int top);
-    bool canJoinPendingMove(const Control& control, int dx, int dy) const;
-    void finishPendingMove();
-    void rebuildOwners();
-    void claimPixels(const Control& control, Rect clip, Point origin);
-    void claimRun(OwnerRow& row, int start, int end, std::uint16_t owner);
-    void drawChrome(const Control& control);
-    void drawChromeRun(std::uint16_t owner, int x, int y, int count);
-    void markChanged(const Rect& area) { changed_ = changed_.united(area); }
-    void queuePaint(const PictureBox& surface, const Rect& area);
+    Compositor& compositor() { return compositor_; }
+    void requestPaint(const PictureBox& surface, const Rect& area) override;
     void captionChanged(Label& label);
-    bool isInside(const Control& control, const Control& ancestor) const;
     Control* controlAt(const std::vector<Control*>& siblings, int x, int y, Point origin, const Rect& clip) const;
     // The control whose handlers a mouse event at a client pixel reaches:
     // none on the border of a surface.
@@ -173,20 +140,7 @@ private:
     std::vector<std::unique_ptr<Control>> controls_;  // id - 1
     std::vector<Control*> topLevel_;
     std::vector<std::unique_ptr<Timer>> timers_;
-
-    Bitmap screen_;
-    std::vector<OwnerRow> rows_;
-    std::vector<OwnerRow> oldRows_;
-    OwnerRow scratchRow_;
-    std::vector<RowAction> actions_;
-    Rect changed_;
-    struct PendingMove {
-        const Control* control;
-        Rect before;  // where it stood on the screen when the first move came
-        int dx;
-        int dy;
-    };
-    std::optional<PendingMove> pendingMove_;
+    Compositor compositor_;
 
     std::map<const PictureBox*, Rect> pendingPaints_;
     std::vector<Label*> pendingCaptions_;
@@ -205,7 +159,6 @@ private:
     const CursorPicture* shownCursor_ = nullptr;
     bool cursorReloaded_ = false;
     bool loaded_ = false;
-    bool laidOut_ = false;
 };
 
 }  // namespace forms

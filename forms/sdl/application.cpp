@@ -101,7 +101,7 @@ void reportError(const std::string& title, const std::string& message, bool canS
 
 // The game's window, when it exists, owns the box and is drawn again from the
 // form's screen where the box uncovers it.
-MessageBoxOwner ownerOfTheBox(const Form* form, GameWindow* window)
+MessageBoxOwner ownerOfTheBox(Form* form, GameWindow* window)
 {
     if (!form || !window)
         return {};

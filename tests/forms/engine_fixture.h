@@ -39,7 +39,7 @@ protected:
     }
 
     // The screen pixel under a point of the surface's drawing area.
-    forms::Pixel at(int x, int y) const { return form.screen().at(x + 2, y + 2); }
+    forms::Pixel at(int x, int y) { return form.screen().at(x + 2, y + 2); }
 
     forms::headless::HeadlessBackend backend;
     forms::Form form;

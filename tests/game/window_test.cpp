@@ -77,7 +77,7 @@ const ControlSettings kControls[] = {
 // Whether every screen pixel that `control` owns shows its own drawing; a
 // control that owns none fails. A label takes no mouse events, so each of its
 // pixels on the screen counts as its own.
-::testing::AssertionResult showsItsOwnDrawing(const Form1& form, const Control& control)
+::testing::AssertionResult showsItsOwnDrawing(Form1& form, const Control& control)
 {
     const Rect outer = form.screenRect(control);
     const Rect onScreen = outer.intersected(form.screen().rect());
