@@ -128,26 +128,6 @@ void Compositor::layOutOnFirstNeed()
     redrawWhereOwnersChanged(screen_.rect());
 }
 
-void Compositor::forEachVisibleRun(const PictureBox& target, const Rect& area,
-                                   const std::function<void(int x, int y, int count, Pixel* pixels)>& draw)
-{
-    settle();
-    const Rect drawing = screenDrawingAreaOf(target);
-    const Rect wanted = area.translated(drawing.x, drawing.y).intersected(drawing).intersected(screen_.rect());
-    if (wanted.isEmpty())
-        return;
-    for (int y = wanted.y; y < wanted.bottom(); ++y) {
-        for (const OwnerRun& run : rows_[std::size_t(y)]) {
-            if (run.owner != target.id_)
-                continue;
-            const int start = std::max(run.start, wanted.x), end = std::min(run.end, wanted.right());
-            if (start < end)
-                draw(start - drawing.x, y - drawing.y, end - start, screen_.row(y) + start);
-        }
-    }
-    markChanged(wanted);
-}
-
 // --- the window's size ---
 
 bool Compositor::resizeClient(Size size)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -81,8 +81,10 @@ public:
     // within `area` (drawing coordinates), that the target owns. `draw` gets
     // the drawing coordinates of the run's first pixel, its length and the
     // screen pixels.
-    void forEachVisibleRun(const PictureBox& target, const Rect& area,
-                           const std::function<void(int x, int y, int count, Pixel* pixels)>& draw);
+    // A template, so that the copy of each run is inlined into the walk: the
+    // scene's narrow copies are a few hundred bytes a row.
+    template <class Draw>
+    void forEachVisibleRun(const PictureBox& target, const Rect& area, Draw&& draw);
 
 private:
     // Who owns each screen pixel, as runs along each row: 0 is the form's own
@@ -150,5 +152,26 @@ private:
     std::optional<PendingMove> pendingMove_;
     bool laidOut_ = false;
 };
+
+template <class Draw>
+void Compositor::forEachVisibleRun(const PictureBox& target, const Rect& area, Draw&& draw)
+{
+    settle();
+    const Rect drawing = screenDrawingAreaOf(target);
+    const Rect wanted = area.translated(drawing.x, drawing.y).intersected(drawing).intersected(screen_.rect());
+    if (wanted.isEmpty())
+        return;
+    const std::uint16_t owner = target.id_;
+    for (int y = wanted.y; y < wanted.bottom(); ++y) {
+        for (const OwnerRun& run : rows_[std::size_t(y)]) {
+            if (run.owner != owner)
+                continue;
+            const int start = std::max(run.start, wanted.x), end = std::min(run.end, wanted.right());
+            if (start < end)
+                draw(start - drawing.x, y - drawing.y, end - start, screen_.row(y) + start);
+        }
+    }
+    markChanged(wanted);
+}
 
 }  // namespace forms

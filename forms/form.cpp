@@ -103,12 +103,6 @@ void Form::resizeClient(int width, int height)
 
 // --- drawing ---
 
-void Form::forEachVisibleRun(const PictureBox& target, const Rect& area,
-                             const std::function<void(int x, int y, int count, Pixel* pixels)>& draw)
-{
-    compositor_.forEachVisibleRun(target, painting_ == &target ? area.intersected(paintArea_) : area, draw);
-}
-
 // --- deferred work ---
 
 void Form::requestPaint(const PictureBox& surface, const Rect& area)

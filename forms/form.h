@@ -106,8 +106,11 @@ public:
     // control, and inside the area being repainted during a Paint handler.
     // `draw` gets the drawing coordinates of the run's first pixel, its length
     // and the screen pixels.
-    void forEachVisibleRun(const PictureBox& target, const Rect& area,
-                           const std::function<void(int x, int y, int count, Pixel* pixels)>& draw);
+    template <class Draw>
+    void forEachVisibleRun(const PictureBox& target, const Rect& area, Draw&& draw)
+    {
+        compositor_.forEachVisibleRun(target, painting_ == &target ? area.intersected(paintArea_) : area, draw);
+    }
 
     // Work left for after the current handler: labels with a new caption and
     // surfaces that asked to be repainted. The engine runs it after each event.
