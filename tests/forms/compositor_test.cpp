@@ -5,6 +5,7 @@
 
 #include "forms/form.h"
 #include "forms/headless/headless_backend.h"
+#include "tests/forms/engine_fixture.h"
 
 // A move is carried out lazily. Whatever comes after it, the screen must end
 // as a window laid out from scratch in the final state shows it, and the area
@@ -13,15 +14,6 @@ namespace {
 
 using forms::Bitmap;
 using forms::Rect;
-
-Bitmap pattern(int width, int height)
-{
-    Bitmap picture(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            picture.set(x, y, forms::rgb(std::uint8_t(10 + x), std::uint8_t(10 + y), 77));
-    return picture;
-}
 
 // A window with a panel that shows a picture and has a label on it, and a
 // surface beside the panel that the panel's moves never reach.

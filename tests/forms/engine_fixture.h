@@ -9,6 +9,16 @@
 #include "forms/form.h"
 #include "forms/headless/headless_backend.h"
 
+// A picture each pixel of which differs from every other.
+inline forms::Bitmap pattern(int width, int height)
+{
+    forms::Bitmap picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.set(x, y, forms::rgb(std::uint8_t(10 + x), std::uint8_t(10 + y), 77));
+    return picture;
+}
+
 // A small window for engine tests: a surface `screenBox` at (0, 0) whose
 // drawing area starts at client (2, 2), a label on it, and a `holder` outside
 // the window whose picture tells every pixel apart.
@@ -26,16 +36,6 @@ protected:
     {
         holder.setPicture(pattern(10, 10));
         form.runDeferredWork();
-    }
-
-    // Each pixel of the pattern differs from every other.
-    static forms::Bitmap pattern(int width, int height)
-    {
-        forms::Bitmap picture(width, height);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                picture.set(x, y, forms::rgb(std::uint8_t(10 + x), std::uint8_t(10 + y), 77));
-        return picture;
     }
 
     // The screen pixel under a point of the surface's drawing area.

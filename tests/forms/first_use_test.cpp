@@ -10,6 +10,7 @@
 #include "forms/drawing.h"
 #include "forms/form.h"
 #include "forms/headless/headless_backend.h"
+#include "tests/forms/engine_fixture.h"
 #include "tests/forms/counting_text.h"
 
 using forms::Bitmap;
@@ -17,16 +18,6 @@ using forms::Pixel;
 using forms::Rect;
 
 namespace {
-
-// Every pixel differs from every other.
-Bitmap pattern(int width, int height)
-{
-    Bitmap picture(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            picture.set(x, y, forms::rgb(std::uint8_t(10 + x), std::uint8_t(10 + y), 77));
-    return picture;
-}
 
 const forms::LabelStyle kStyle{{"face", 4, false}};
 
