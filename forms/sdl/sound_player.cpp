@@ -263,15 +263,15 @@ private:
     bool convert(Samples& out)
     {
         SDL_RWops* memory = SDL_RWFromConstMem(piece_.data(), int(piece_.size()));
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec audioSpec{};
         Uint8* decoded = nullptr;
         Uint32 decodedLength = 0;
-        if (!memory || !SDL_LoadWAV_RW(memory, 1, &spec, &decoded, &decodedLength))
+        if (!memory || !SDL_LoadWAV_RW(memory, 1, &audioSpec, &decoded, &decodedLength))
             return false;
         if (!stream_)
-            stream_.reset(SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+            stream_.reset(SDL_NewAudioStream(audioSpec.format, audioSpec.channels, audioSpec.freq, AUDIO_S16SYS,
                                              SoundPlayer::kOutputChannels, SoundPlayer::kOutputRate));
-        const bool put = stream_ && putInStream(decoded, int(decodedLength), spec);
+        const bool put = stream_ && putInStream(decoded, int(decodedLength), audioSpec);
         SDL_FreeWAV(decoded);
         if (!put)
             return false;
@@ -288,9 +288,9 @@ private:
     // SDL's stream gives out the frames that its resampler holds back only if
     // its last input was too short to convert on its own, so the last frame
     // of the sound goes in alone.
-    bool putInStream(const Uint8* decoded, int length, const SDL_AudioSpec& spec)
+    bool putInStream(const Uint8* decoded, int length, const SDL_AudioSpec& audioSpec)
     {
-        const int lastFrame = left_ > 0 ? 0 : std::min(length, int(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels));
+        const int lastFrame = left_ > 0 ? 0 : std::min(length, int(SDL_AUDIO_BITSIZE(audioSpec.format) / 8 * audioSpec.channels));
         const int rest = length - lastFrame;
         return (rest == 0 || SDL_AudioStreamPut(stream_.get(), decoded, rest) == 0) &&
                (lastFrame == 0 || SDL_AudioStreamPut(stream_.get(), decoded + rest, lastFrame) == 0) &&
@@ -309,14 +309,14 @@ private:
 
 SDL_AudioSpec outputSpec(SDL_AudioCallback callback, void* userdata)
 {
-    SDL_AudioSpec spec{};
-    spec.freq = SoundPlayer::kOutputRate;
-    spec.format = AUDIO_S16SYS;
-    spec.channels = SoundPlayer::kOutputChannels;
-    spec.samples = 1024;
-    spec.callback = callback;
-    spec.userdata = userdata;
-    return spec;
+    SDL_AudioSpec audioSpec{};
+    audioSpec.freq = SoundPlayer::kOutputRate;
+    audioSpec.format = AUDIO_S16SYS;
+    audioSpec.channels = SoundPlayer::kOutputChannels;
+    audioSpec.samples = 1024;
+    audioSpec.callback = callback;
+    audioSpec.userdata = userdata;
+    return audioSpec;
 }
 
 void SDLCALL fillWithSilence(void*, Uint8* stream, int length) { std::memset(stream, 0, std::size_t(length)); }
