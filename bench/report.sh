@@ -18,7 +18,7 @@
 #   BUILD_DIR is a build configured with -DQUINBELL_BENCH=ON and built (the
 #   target performance_report builds what it needs and runs this). The full
 #   run takes about 25 minutes, 10 of them the drift; --quick shortens every
-#   measurement (the drift to 60 s) and takes about 8 minutes.
+#   measurement (the drift to 60 s) and takes about 10 minutes.
 
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
