@@ -129,6 +129,20 @@ bench_finish_opening() {
     done
 }
 
+# The window widened to show Command2, at (648, 64) in the client area, 25x33,
+# 3 pixels beyond the designed width of 645, and Command2 clicked 14 times:
+# each click, well within the ending's 2 s rhythm, moves the ending on by one
+# tick, and the 14th starts the endless shake.
+bench_play_to_endless_shake() {
+    local _
+    xdotool windowsize "$wid" 700 486
+    sleep 0.3
+    for _ in $(seq 14); do
+        bench_click $((648 + 12)) $((64 + 16))
+        sleep 0.1
+    done
+}
+
 # bench_tick_figures NAME PERIOD_US: figures of the ticks of a timer of that
 # period within NAME's measured window, as "p50 p99 max served lost" (lateness
 # in ms). The log has a line for each time the loop served timers, with the

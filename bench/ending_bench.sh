@@ -18,10 +18,6 @@ game_dir=${1:?usage: ending_bench.sh GAME_DIR MINIMAL_SHAKE [SECONDS]}
 minimal=$(realpath "${2:?usage: ending_bench.sh GAME_DIR MINIMAL_SHAKE [SECONDS]}")
 seconds=${3:-10}
 settle_seconds=1
-# Command2 lies at (648, 64) in the client area, 25x33: 3 pixels beyond its
-# designed width of 645.
-shortcut_x=$((648 + 12))
-shortcut_y=$((64 + 16))
 
 bench_begin ending_bench
 [ -x "$game_dir/quinbell" ] || bench_die "no program at $game_dir/quinbell"
@@ -31,14 +27,7 @@ bench_start_x
 bench_start quinbell-ending "$game_dir" ./quinbell
 sleep "$settle_seconds"
 bench_finish_opening
-xdotool windowsize "$wid" 700 486
-sleep 0.3
-# The clicks come well within the ending's 2 s rhythm, so that each of them,
-# and nothing else, moves the ending on by one tick.
-for _ in $(seq 14); do
-    bench_click "$shortcut_x" "$shortcut_y"
-    sleep 0.1
-done
+bench_play_to_endless_shake
 xdotool windowsize "$wid" 645 486
 sleep "$settle_seconds"
 bench_measure "$seconds" quinbell-ending

@@ -25,10 +25,8 @@ starts=${3:-9}
 # the lost animation then takes a fraction of a second.
 loss_seconds=9
 shake_seconds=3
-# Command2 lies at (648, 64) in the client area, 25x33; the restart button CM2
-# at (480, 88) on the game screen, 89x41, inside its 2-pixel border.
-shortcut_x=$((648 + 12))
-shortcut_y=$((64 + 16))
+# The restart button CM2 lies at (480, 88) on the game screen, 89x41, inside
+# its 2-pixel border.
 restart_x=$((2 + 480 + 44))
 restart_y=$((2 + 88 + 20))
 
@@ -90,14 +88,7 @@ for x in 320 320 320 320 100 520 320 100 520 320 100 520; do
     sleep 0.3
 done
 phase "ending"
-xdotool windowsize "$wid" 700 486
-sleep 0.3
-# Each click well within the ending's 2 s rhythm moves it on by one tick;
-# the 14th starts the endless shake.
-for _ in $(seq 14); do
-    bench_click "$shortcut_x" "$shortcut_y"
-    sleep 0.1
-done
+bench_play_to_endless_shake
 phase "endless shake"
 sleep "$shake_seconds"
 phase end
