@@ -180,6 +180,15 @@ bench_startup_ms() {
     awk -v exec_time="$exec_time" '/^first-present/ {printf "%.1f\n", ($2 / 1e6 - exec_time) * 1000}' "$work/$name.log"
 }
 
+# bench_startup_median PROGRAM RUNS: the median of bench_startup_ms over the
+# runs named start-PROGRAM-1 to start-PROGRAM-RUNS.
+bench_startup_median() {
+    local run
+    for run in $(seq "$2"); do
+        bench_startup_ms "start-$1-$run"
+    done | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'
+}
+
 bench_cpu() { cat "$work/$1.cpu"; }
 bench_main_thread_cpu() { cat "$work/$1.main-cpu"; }
 bench_hwm_mb() { awk '{printf "%.1f\n", $1 / 1024}' "$work/$1.hwm"; }

@@ -124,13 +124,7 @@ for run in $(seq "$starts"); do
     bench_stop
 done
 
-median_startup() {
-    local run
-    for run in $(seq "$starts"); do
-        bench_startup_ms "start-$1-$run"
-    done | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'
-}
-game_ms=$(median_startup quinbell)
-minimal_ms=$(median_startup minimal)
+game_ms=$(bench_startup_median quinbell "$starts")
+minimal_ms=$(bench_startup_median minimal "$starts")
 echo "exec to first present, median of $starts (ms): quinbell $game_ms, minimal_shake $minimal_ms," \
     "ratio $(awk -v a="$game_ms" -v b="$minimal_ms" 'BEGIN {printf "%.2f", a / b}')"

@@ -70,14 +70,6 @@ for run in $(seq "$startup_runs"); do
     done
 done
 
-# The median start-up of program $1 over its runs, in ms.
-startup_median() {
-    local run
-    for run in $(seq "$startup_runs"); do
-        bench_startup_ms "start-$1-$run"
-    done | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'
-}
-
 read -r q50 q99 qmax qticks qlost <<<"$(bench_tick_figures quinbell 10000)"
 read -r m50 m99 mmax mticks mlost <<<"$(bench_tick_figures minimal 10000)"
 slack=$(bench_cpu_resolution quinbell)
@@ -90,7 +82,7 @@ bench_row "10 ms ticks, opening: lateness max (ms)" "$qmax" "$mmax" minimal_shak
 bench_row "10 ms ticks, opening: served" "$qticks" "$mticks" minimal_shake none
 bench_row "10 ms ticks, opening: lost" "$qlost" "$mlost" minimal_shake eq 0
 bench_row "CPU, opening shake (% of a core)" "$(bench_cpu quinbell)" "$(bench_cpu minimal)" minimal_shake ratio 1.3 "$slack"
-bench_row "exec to first present, median of ${startup_runs} (ms)" "$(startup_median quinbell)" "$(startup_median minimal)" \
+bench_row "exec to first present, median of ${startup_runs} (ms)" "$(bench_startup_median quinbell "$startup_runs")" "$(bench_startup_median minimal "$startup_runs")" \
     minimal_shake ratio 1.3
 bench_row "peak resident memory, opening (MB)" "$(bench_hwm_mb quinbell)" "$(bench_hwm_mb minimal)" minimal_shake le 24
 bench_row "CPU, 100 ms chase state (% of a core)" "$(bench_cpu quinbell-chase)" "$(bench_cpu minimal-chase)" "minimal 100ms" ratio 1.3 "$chase_slack"
